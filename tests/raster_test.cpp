@@ -1,0 +1,129 @@
+// gline: the points it emits, their GL batches, and its clipping.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "curve/pass.h"
+#include "gl_double.h"
+
+using gl_double::point;
+using points = std::vector<point>;
+
+namespace {
+
+struct line_case {
+    int x1, y1, x2, y2;
+    points expected;
+};
+
+// Names each case by its ends, e.g. 798_10_to_803_12, m2_1_to_3_1.
+std::string case_name(const ::testing::TestParamInfo<line_case>& info)
+{
+    auto n = [](int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); };
+    const line_case& c = info.param;
+    return n(c.x1) + "_" + n(c.y1) + "_to_" + n(c.x2) + "_" + n(c.y2);
+}
+
+class GlineTest : public ::testing::TestWithParam<line_case> {
+protected:
+    void SetUp() override { gl_double::reset(); }
+};
+
+// Each drawn line is one batch: point size, begin, its points, end.
+TEST_P(GlineTest, EmitsThePointsInOneBatch)
+{
+    const line_case& c = GetParam();
+    gline(c.x1, c.y1, c.x2, c.y2);
+    const auto log = gl_double::strs();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "glPointSize(1)");
+    EXPECT_EQ(log[1], "glBegin(" + std::to_string(GL_POINTS) + ")");
+    EXPECT_EQ(log.back(), "glEnd()");
+    EXPECT_EQ(log.size(), c.expected.size() + 3);
+    EXPECT_EQ(gl_double::points(), c.expected);
+}
+
+// Swapping the ends gives the same points in the same order.
+TEST_P(GlineTest, DoesNotDependOnWhichEndComesFirst)
+{
+    const line_case& c = GetParam();
+    gline(c.x2, c.y2, c.x1, c.y1);
+    EXPECT_EQ(gl_double::points(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, GlineTest,
+    ::testing::Values(
+        line_case{0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        line_case{0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+        // descending x-major and y-major: the step goes the other way
+        line_case{0, 2, 5, 0, {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 0}, {5, 0}}},
+        line_case{2, 0, 0, 5, {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 4}, {0, 5}}},
+        // a diagonal is y-major
+        line_case{3, 3, 6, 0, {{6, 0}, {5, 1}, {4, 2}, {3, 3}}},
+        line_case{10, 20, 10, 20, {{10, 20}}},  // one point
+        line_case{7, 9, 7, 6, {{7, 6}, {7, 7}, {7, 8}, {7, 9}}},
+        line_case{9, 4, 6, 4, {{6, 4}, {7, 4}, {8, 4}, {9, 4}}},
+        // clipped: drawn up to the edge, the stepping goes on outside
+        line_case{798, 10, 803, 12, {{798, 10}, {799, 10}}},
+        line_case{-2, 1, 3, 1, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        line_case{5, -3, 5, 1, {{5, 0}, {5, 1}}},
+        line_case{790, 597, 790, 605, {{790, 597}, {790, 598}, {790, 599}}},
+        line_case{-1, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        line_case{1, 598, 3, 602, {{1, 598}, {1, 599}}},
+        line_case{0, 599, 1, 600, {{0, 599}}}),
+    case_name);
+
+// Lines wholly beyond one edge make no GL call at all.
+TEST(Gline, RejectedLinesMakeNoCall)
+{
+    const line_case rejected[] = {
+        {-1, 5, -9, 300, {}},    {-3, -1, 500, -2, {}},
+        {800, 0, 1200, 599, {}}, {0, 600, 799, 1000, {}},
+        {900, 900, 950, 700, {}}, {-10, -10, -10, -10, {}},
+    };
+    for (const line_case& c : rejected) {
+        gl_double::reset();
+        gline(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_TRUE(gl_double::calls.empty())
+            << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    }
+}
+
+// A line that crosses the area without an end inside is still a batch,
+// even when no point of it lands inside.
+TEST(Gline, CrossingLineWithNoPointInsideIsAnEmptyBatch)
+{
+    gl_double::reset();
+    gline(-3, 2, 2, -3);  // passes through (0, -1) and (-1, 0) only
+    EXPECT_EQ(gl_double::strs(),
+              (std::vector<std::string>{"glPointSize(1)", "glBegin(" + std::to_string(GL_POINTS) + ")", "glEnd()"}));
+}
+
+// Properties over many random lines inside the area: both ends drawn,
+// one point per step of the major axis, neighbours 8-connected.
+TEST(Gline, RandomLinesAreGaplessAndReachBothEnds)
+{
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> x(0, 799), y(0, 599);
+    for (int n = 0; n < 2000; ++n) {
+        const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
+        gl_double::reset();
+        gline(x1, y1, x2, y2);
+        const points p = gl_double::points();
+        const auto steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+        ASSERT_EQ(p.size(), static_cast<std::size_t>(steps) + 1);
+        const bool from_first = p.front() == point{x1, y1};
+        EXPECT_EQ(p.front(), from_first ? point(x1, y1) : point(x2, y2));
+        EXPECT_EQ(p.back(), from_first ? point(x2, y2) : point(x1, y1));
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            EXPECT_LE(std::abs(p[i].first - p[i - 1].first), 1);
+            EXPECT_LE(std::abs(p[i].second - p[i - 1].second), 1);
+        }
+    }
+}
+
+}  // namespace
