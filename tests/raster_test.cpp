@@ -22,7 +22,10 @@ struct line_case {
 // Names each case by its ends, e.g. 798_10_to_803_12, m2_1_to_3_1.
 std::string case_name(const ::testing::TestParamInfo<line_case>& info)
 {
-    auto n = [](int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); };
+    auto n = [](int v) {
+        std::string s = v < 0 ? "m" : "";
+        return s += std::to_string(std::abs(v));
+    };
     const line_case& c = info.param;
     return n(c.x1) + "_" + n(c.y1) + "_to_" + n(c.x2) + "_" + n(c.y2);
 }

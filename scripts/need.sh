@@ -1,0 +1,24 @@
+# Sourced by run.sh and test.sh: need PKG... makes sure Debian packages
+# are installed. As root it installs what is missing; otherwise it prints
+# the apt-get line to run and stops.
+need() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "koch: missing Debian packages; install them as root, then run this again:" >&2
+        echo "  apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "koch: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
+        { echo "koch: apt-get install ${missing[*]} failed" >&2; exit 1; }
+}
+
+# What building and running the viewer takes: compiler, CMake, freeglut
+# and Mesa's OpenGL.
+build_packages=(g++ make cmake libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0)

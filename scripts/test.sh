@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (with the benchmark) and
+# runs every test; ends with ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/need.sh
+need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+cmake -S . -B build/all >/dev/null
+cmake --build build/all -j"$(nproc)"
+cd build/all
+ctest -j"$(nproc)" --output-on-failure
