@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
-need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
+    xvfb libx11-dev libxtst-dev
 cmake -S . -B build/all >/dev/null
 cmake --build build/all -j"$(nproc)"
 cd build/all
