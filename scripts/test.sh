@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
 need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb libx11-dev libxtst-dev
+    libx11-dev libxtst-dev "${headless_packages[@]}"
 cmake -S . -B build/all >/dev/null
 cmake --build build/all -j"$(nproc)"
 cd build/all

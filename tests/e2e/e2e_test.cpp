@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -86,7 +88,8 @@ TEST_P(FinalPicture, IsExactlyTheRasterizedCurve)
     expect_final_picture(k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, FinalPicture, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Presets, FinalPicture, ::testing::Range(1, 9),
+                         [](const auto& info) { return "preset_" + std::to_string(info.param); });
 
 // Lower bounds only: from the flush that ends a stage's drawing to the
 // clear of the next redisplay.
@@ -168,7 +171,12 @@ TEST_P(QuitKey, EndsTheProgramWithZeroDuringAHold)
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuitKey,
                          ::testing::Values(quit_key{XK_Escape, false}, quit_key{XK_q, false},
-                                           quit_key{XK_q, true}));
+                                           quit_key{XK_q, true}),
+                         [](const auto& info) {
+                             return info.param.keysym == XK_Escape ? std::string("Esc")
+                                    : info.param.shift             ? std::string("Q")
+                                                                   : std::string("q");
+                         });
 
 TEST_F(Viewer, WindowManagerCloseEndsWithZero)
 {
@@ -306,6 +314,37 @@ TEST(NoDisplay, EndsWithFreeglutsMessageAndNonZeroStatus)
     const std::string err = v.stderr_text();
     EXPECT_EQ(err.rfind("Koch curve\n", 0), 0u) << err;
     EXPECT_NE(err.find("failed to open display"), std::string::npos) << err;
+}
+
+// With no screen, the run command's helper shows the default curve on a
+// private display and saves its final picture, exactly as drawn.
+TEST(Headless, SavesTheFinalPictureOfTheDefaultCurve)
+{
+    char dir[] = "/tmp/koch-headless-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string png = std::string(dir) + "/final.png";
+    const std::string run = "env -u DISPLAY bash " HEADLESS_SCRIPT " " KOCH_EXE " " + png;
+    FILE* out = popen(run.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string said;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out))
+        said += buf;
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_EQ(said, "koch: final picture saved to " + png + "\n");
+
+    FILE* raw = popen(("convert " + png + " -depth 8 rgb:-").c_str(), "r");
+    ASSERT_NE(raw, nullptr);
+    picture p;
+    p.w = 800;
+    p.h = 600;
+    unsigned char px[3];
+    while (std::fread(px, 1, 3, raw) == 3)
+        p.rgb.push_back(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
+    pclose(raw);
+    std::system(("rm -rf " + std::string(dir)).c_str());
+    ASSERT_EQ(p.rgb.size(), 800u * 600u);
+    EXPECT_EQ(picture_errors(p, curve_mask(1, 7)), "");
 }
 
 }  // namespace
