@@ -78,6 +78,10 @@ const bad_input bad_inputs[] = {
     {{"-p", "8", "-o", "@/a.svg"}, 2, "an SVG takes at most 2000000 segments; depth 21 has 2097152"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.png"}, 2, "beyond pixel coordinates of +-1000000"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.svg"}, 2, "beyond pixel coordinates"},
+    // Each level multiplies by 1e300: infinite at depth 1, then not a number.
+    {{"-g", "0,0 1e300,0", "-d", "3", "-o", "@/a.png"}, 2, "the curve's coordinates overflow"},
+    {{"-g", "0,0 1e300,0", "-d", "3", "--origin", "0,0", "--scale", "1", "-o", "@/a.png"}, 2,
+     "the curve's coordinates overflow"},
     {{"-p", "1", "-o", "@/missing/a.png"}, 1, "cannot write '@/missing/a.png': No such file or directory"},
     {{"-p", "1", "-o", "@/folder.png"}, 1, "cannot write '@/folder.png': Is a directory"},
 };

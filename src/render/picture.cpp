@@ -18,8 +18,19 @@ reach_box reach_of_placement()
             (iyc - reach) / scale, (iyc + reach) / scale};
 }
 
-void refuse_beyond_reach()
+namespace {
+
+[[noreturn]] void refuse_overflow()
 {
+    throw failure{status_usage, "the curve's coordinates overflow at this depth; choose a smaller one"};
+}
+
+}  // namespace
+
+void refuse_beyond_reach(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        refuse_overflow();
     throw failure{status_usage, "the placement maps the curve beyond pixel coordinates of +-1000000; "
                                 "use a smaller --scale or an --origin nearer the picture"};
 }
@@ -55,6 +66,8 @@ bounds stage_bounds(int depth)
     bounds box{xa[0], xa[0], ya[0], ya[0]};
     long count = 0;
     walk([&] {
+        if (!std::isfinite(xb[nn]) || !std::isfinite(yb[nn]))
+            refuse_overflow();  // min and max would pass over a NaN
         box.xmin = std::min(box.xmin, xb[nn]);
         box.xmax = std::max(box.xmax, xb[nn]);
         box.ymin = std::min(box.ymin, yb[nn]);
@@ -73,7 +86,7 @@ void fit_placement(const bounds& box)
     const double width = box.xmax - box.xmin;
     const double height = box.ymax - box.ymin;
     if (!std::isfinite(width) || !std::isfinite(height))
-        throw failure{status_usage, "the curve's coordinates overflow at this depth; choose a smaller one"};
+        refuse_overflow();
     const double inf = std::numeric_limits<double>::infinity();
     const double room_x = (picture_width - 2 * fit_margin) / width;    // inf when flat
     const double room_y = (picture_height - 2 * fit_margin) / height;

@@ -36,9 +36,9 @@ struct reach_box {
 };
 reach_box reach_of_placement();
 
-// Throws the usage failure for a point beyond `reach`; kept out of line
-// so that the walk's loop stays small.
-[[noreturn]] void refuse_beyond_reach();
+// Throws the usage failure for curve point (x, y) beyond `reach`, or not
+// a number at all; kept out of line so that the walk's loop stays small.
+[[noreturn]] void refuse_beyond_reach(double x, double y);
 
 // Walks stage nn after start_walk(): calls leaf(x, y) with the end point
 // of each leaf, curve units, in walk order. Throws a usage failure when
@@ -56,11 +56,11 @@ void walk_checked(Leaf&& leaf)
         return x >= box.xlo && x <= box.xhi && y >= box.ylo && y <= box.yhi;
     };
     if (!within(xa[0], ya[0]))
-        refuse_beyond_reach();
+        refuse_beyond_reach(xa[0], ya[0]);
     const int depth = nn;
     const auto put = [&](double x, double y) {
         if (!within(x, y))
-            refuse_beyond_reach();
+            refuse_beyond_reach(x, y);
         leaf(x, y);
     };
     if (depth == 0) {
