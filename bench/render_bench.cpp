@@ -1,0 +1,45 @@
+// koch-render's work for one picture, in process: drawing a stage into
+// the pixel mask (compare with pass_bench's draw_curve, the viewer's walk
+// and rasterizer with GL calls that do nothing) and encoding the PNG.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "curve/state.h"
+#include "render/picture.h"
+#include "render/png_file.h"
+
+namespace {
+
+void stage_at_limit(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    apply_preset(k);
+    picture pic;
+    for (auto _ : state)
+        draw_stage(nmax, pic);
+    state.counters["leaves"] =
+        benchmark::Counter(leaves_at(br, nmax), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(nmax));
+}
+
+BENCHMARK(stage_at_limit)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+
+void png_of_stage(benchmark::State& state)
+{
+    apply_preset(2);
+    picture pic;
+    draw_stage(nmax, pic);
+    const std::string path = "/tmp/render_bench_" + std::to_string(getpid()) + ".png";
+    for (auto _ : state)
+        write_png(path, pic);
+    unlink(path.c_str());
+}
+
+BENCHMARK(png_of_stage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+#include "render/gif_file.h"
+
+#include <gif_lib.h>
+
+#include "render/picture.h"
+
+namespace {
+
+[[noreturn]] void gif_failure(int error)
+{
+    const char* reason = GifErrorString(error);
+    throw failure{status_io, std::string("giflib: ") + (reason ? reason : "unknown error")};
+}
+
+// Header, two-colour palette (0 black, 1 yellow) and endless looping.
+void put_start(GifFileType* gif)
+{
+    GifColorType colours[] = {{0, 0, 0}, {255, 255, 0}};
+    ColorMapObject* palette = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(gif, true);  // GIF89a: delays and the loop block
+    const int put = EGifPutScreenDesc(gif, picture_width, picture_height, 1, 0, palette);
+    GifFreeMapObject(palette);
+    if (put == GIF_ERROR)
+        gif_failure(gif->Error);
+    // NETSCAPE2.0 application block: sub-block 1, loop count 0 = forever.
+    const unsigned char loop[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
+        EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif) == GIF_ERROR)
+        gif_failure(gif->Error);
+}
+
+// One full-size frame shown for `delay` hundredths of a second.
+void put_frame(GifFileType* gif, picture& pic, int delay)
+{
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSAL_UNSPECIFIED;
+    control.DelayTime = delay;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType block[4];
+    const std::size_t size = EGifGCBToExtension(&control, block);
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block) == GIF_ERROR ||
+        EGifPutImageDesc(gif, 0, 0, picture_width, picture_height, false, nullptr) == GIF_ERROR)
+        gif_failure(gif->Error);
+    for (int y = 0; y < picture_height; ++y)
+        if (EGifPutLine(gif, &pic[y * picture_width], picture_width) == GIF_ERROR)
+            gif_failure(gif->Error);
+}
+
+}  // namespace
+
+void write_construction_gif(const std::string& path, int depth)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif)
+        gif_failure(error);
+    try {
+        put_start(gif);
+        picture pic;
+        for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
+            draw_stage(stage, pic);
+            put_frame(gif, pic, stage <= 1 ? first_stage_delay_cs : stage_delay_cs);
+        }
+    } catch (...) {
+        EGifCloseFile(gif, &error);
+        throw;
+    }
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        gif_failure(error);
+}

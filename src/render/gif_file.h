@@ -1,0 +1,12 @@
+// The whole construction as an animated GIF: stages 1 to N, one frame
+// each, held as long as the viewer holds them, looping.
+#pragma once
+
+#include <string>
+
+constexpr int first_stage_delay_cs = 100;  // the viewer shows depth 1 for a second
+constexpr int stage_delay_cs = 50;         // and every later stage for half
+
+// Draws stages 1 .. depth of the curve in the state into a looping GIF at
+// `path`; depth 0 gives one frame, the base line. Throws a failure.
+void write_construction_gif(const std::string& path, int depth);

@@ -1,0 +1,120 @@
+// koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
+// Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N,
+// --origin X,Y with --scale S, -o/--output FILE, -h/--help.
+#include <getopt.h>
+
+#include <cstdio>
+#include <string>
+
+#include "render/failure.h"
+#include "render/job.h"
+#include "render/picture.h"
+#include "render/progress.h"
+
+namespace {
+
+const char usage[] =
+    "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
+    "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
+    "  -p, --preset K       built-in curve K, 1..8 (default 1), with its placement\n"
+    "  -g, --generator PTS  own generator of 2 to 32 points \"x,y x,y ...\", curve units,\n"
+    "                       y up; placed to fit the picture unless --origin/--scale\n"
+    "  -d, --depth N        stage 0..29 (default: the preset's deepest stage; for -g the\n"
+    "                       deepest with at most 2000000 leaf segments)\n"
+    "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
+    "      --scale S        pixels per curve unit (> 0); the two go together\n"
+    "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
+    "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
+    "                       FILE.svg: the stage as one polyline (at most 2000000 segments)\n"
+    "  -h, --help           print this text\n";
+
+enum { opt_origin = 256, opt_scale };
+
+const option long_options[] = {
+    {"preset", required_argument, nullptr, 'p'},
+    {"generator", required_argument, nullptr, 'g'},
+    {"depth", required_argument, nullptr, 'd'},
+    {"origin", required_argument, nullptr, opt_origin},
+    {"scale", required_argument, nullptr, opt_scale},
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option getopt_long just stumbled on, as the user wrote it. An
+// unknown letter in a group such as -xp is named on its own.
+std::string offending(char** argv, bool unknown)
+{
+    if (unknown && optopt > 0)
+        return std::string("-") + static_cast<char>(optopt);
+    return argv[optind - 1];
+}
+
+// Reads the command line into a job; returns false after --help.
+bool parse(int argc, char** argv, job& j)
+{
+    bool preset_given = false, origin_given = false, scale_given = false;
+    opterr = 0;  // every message is ours, in one format
+    int c;
+    while ((c = getopt_long(argc, argv, ":p:g:d:o:h", long_options, nullptr)) != -1) {
+        switch (c) {
+        case 'p':
+            j.preset = parse_whole(optarg, 1, 8, "preset");
+            preset_given = true;
+            break;
+        case 'g':
+            j.generator = parse_generator(optarg);
+            break;
+        case 'd':
+            j.depth = parse_whole(optarg, 0, depth_max, "depth");
+            break;
+        case opt_origin: {
+            const auto [x, y] = parse_pixel(optarg, "--origin");
+            j.origin_x = x;
+            j.origin_y = y;
+            origin_given = true;
+            break;
+        }
+        case opt_scale:
+            j.scale = parse_decimal(optarg, "--scale");
+            if (j.scale <= 0)
+                throw failure{status_usage, "--scale: '" + std::string(optarg) + "' is not above 0"};
+            scale_given = true;
+            break;
+        case 'o':
+            j.output = optarg;
+            break;
+        case 'h':
+            std::fputs(usage, stdout);
+            return false;
+        case ':':
+            throw failure{status_usage, "option " + offending(argv, false) + " needs a value"};
+        default:
+            throw failure{status_usage, "unknown option " + offending(argv, true) + " (see koch-render --help)"};
+        }
+    }
+    if (optind < argc)
+        throw failure{status_usage, "unexpected argument '" + std::string(argv[optind]) + "'"};
+    if (preset_given && !j.generator.empty())
+        throw failure{status_usage, "-p and -g exclude each other: choose a preset or a generator"};
+    if (origin_given != scale_given)
+        throw failure{status_usage, "--origin and --scale go together: give both or neither"};
+    j.placed = origin_given;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        job j;
+        if (parse(argc, argv, j))
+            run_job(j);
+        return 0;
+    } catch (const failure& f) {
+        progress_end();
+        std::fprintf(stderr, "koch-render: %s\n", f.message.c_str());
+        return f.status;
+    }
+}

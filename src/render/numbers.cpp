@@ -1,0 +1,104 @@
+#include "render/numbers.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "render/failure.h"
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& what, const std::string& text, const std::string& need)
+{
+    throw failure{status_usage, what + ": '" + text + "' is not " + need};
+}
+
+// Skips a run of digits from i; returns how many there were.
+std::size_t digits(const std::string& s, std::size_t& i)
+{
+    const std::size_t start = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i - start;
+}
+
+// The grammar is checked by hand because from_chars also takes "inf",
+// "nan" and hexadecimal-looking forms, and strtod takes even more.
+bool is_decimal(const std::string& s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits(s, i);
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits(s, i);
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits(s, i) == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
+double parse_decimal(const std::string& text, const std::string& what)
+{
+    if (!is_decimal(text))
+        refuse(what, text, "a decimal number");
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);  // from_chars takes no '+'
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        refuse(what, text, "a finite decimal number");
+    return value;
+}
+
+int parse_whole(const std::string& text, int lo, int hi, const std::string& what)
+{
+    const bool plus = text.size() > 1 && text[0] == '+' && std::isdigit(static_cast<unsigned char>(text[1]));
+    const char* first = text.data() + (plus ? 1 : 0);
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
+        refuse(what, text, "a whole number");
+    if (error == std::errc::result_out_of_range || value < lo || value > hi)
+        refuse(what, text, "within " + std::to_string(lo) + ".." + std::to_string(hi));
+    return value;
+}
+
+std::pair<int, int> parse_pixel(const std::string& text, const std::string& what)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        refuse(what, text, "a pixel X,Y");
+    const int lo = -2147483647 - 1, hi = 2147483647;
+    return {parse_whole(text.substr(0, comma), lo, hi, what),
+            parse_whole(text.substr(comma + 1), lo, hi, what)};
+}
+
+std::vector<curve_point> parse_generator(const std::string& text)
+{
+    std::vector<curve_point> points;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::string what = "generator point " + std::to_string(points.size() + 1);
+        const std::size_t comma = word.find(',');
+        if (comma == std::string::npos)
+            refuse(what, word, "a point x,y");
+        points.emplace_back(parse_decimal(word.substr(0, comma), what),
+                            parse_decimal(word.substr(comma + 1), what));
+    }
+    if (points.size() < 2 || points.size() > generator_points_max)
+        throw failure{status_usage, "a generator needs 2 to " + std::to_string(generator_points_max) +
+                                        " points x,y; got " + std::to_string(points.size())};
+    return points;
+}

@@ -1,0 +1,25 @@
+// Reading the numbers of the command line: decimals, whole numbers,
+// "x,y" pairs and generator point lists. Each throws a usage failure
+// naming `what` when the text is not what it should be.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using curve_point = std::pair<double, double>;  // curve units, y up
+
+// A finite decimal number: optional sign, digits with an optional
+// fraction, an optional exponent ("-0.25", "1e-3").
+double parse_decimal(const std::string& text, const std::string& what);
+
+// A whole number from lo to hi.
+int parse_whole(const std::string& text, int lo, int hi, const std::string& what);
+
+// Two whole numbers "X,Y".
+std::pair<int, int> parse_pixel(const std::string& text, const std::string& what);
+
+// Points "x,y x,y ...", separated by blanks: 2 to 32 of them.
+std::vector<curve_point> parse_generator(const std::string& text);
+
+constexpr int generator_points_max = 32;  // br at most 31: the walk's arrays

@@ -1,0 +1,13 @@
+// One stage as an 800 x 600 PNG, yellow on black.
+#pragma once
+
+#include <string>
+
+#include "render/picture.h"
+
+// Writes `pic` to `path` as a two-colour palette PNG: 0 black, 1 yellow.
+// Throws an I/O failure.
+void write_png(const std::string& path, const picture& pic);
+
+// Draws stage `depth` of the curve in the state and writes it to `path`.
+void write_stage_png(const std::string& path, int depth);

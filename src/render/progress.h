@@ -1,0 +1,14 @@
+// How far a long job has come, shown on standard error when that is a
+// terminal; silent otherwise and for short jobs.
+#pragma once
+
+// Starts a job that walks `leaves` leaf segments in all.
+void progress_begin(double leaves);
+
+// Counts `leaves` more as done; prints when the percentage moves on.
+void progress_add(long leaves);
+
+// Clears the progress line, if one was shown.
+void progress_end();
+
+constexpr long progress_every = 1L << 20;  // leaves between two counts

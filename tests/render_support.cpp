@@ -1,0 +1,206 @@
+#include "render_support.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "curve/pass.h"
+#include "curve/state.h"
+#include "gl_double.h"
+
+extern char** environ;
+
+picture pass_picture(int depth)
+{
+    picture pic(picture_width * picture_height, 0);
+    gl_double::reset();
+    gl_double::logging = false;  // deep stages make millions of calls
+    long outside = 0;
+    gl_double::on_call = [&](const gl_double::call& c) {
+        if (c.name != "glVertex2i")
+            return;
+        const int x = static_cast<int>(c.args[0]);
+        const int y = static_cast<int>(c.args[1]);
+        if (in_area(x, y))
+            pic[y * picture_width + x] = 1;
+        else
+            ++outside;
+    };
+    nn = depth;
+    draw_curve();
+    gl_double::reset();
+    EXPECT_EQ(outside, 0) << "the pass drew outside the area";
+    return pic;
+}
+
+picture preset_pass_picture(int k, int depth)
+{
+    apply_preset(k);
+    return pass_picture(depth);
+}
+
+picture read_png(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return {};
+    }
+    EXPECT_EQ(image.width, unsigned(picture_width));
+    EXPECT_EQ(image.height, unsigned(picture_height));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return {};
+    }
+    picture pic(rgb.size() / 3);
+    long other = 0;
+    for (std::size_t i = 0; i < pic.size(); ++i) {
+        const unsigned char* p = &rgb[3 * i];
+        pic[i] = p[0] == 255 && p[1] == 255 && p[2] == 0;
+        other += !pic[i] && !(p[0] == 0 && p[1] == 0 && p[2] == 0);
+    }
+    EXPECT_EQ(other, 0) << path << ": pixels neither yellow nor black";
+    return pic;
+}
+
+gif_contents read_gif(const std::string& path)
+{
+    gif_contents out;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif) {
+        ADD_FAILURE() << path << ": " << GifErrorString(error);
+        return out;
+    }
+    if (DGifSlurp(gif) == GIF_ERROR) {
+        ADD_FAILURE() << path << ": " << GifErrorString(gif->Error);
+        DGifCloseFile(gif, &error);
+        return out;
+    }
+    EXPECT_EQ(gif->SWidth, picture_width);
+    EXPECT_EQ(gif->SHeight, picture_height);
+    const ColorMapObject* palette = gif->SColorMap;
+    EXPECT_TRUE(palette && palette->ColorCount == 2);
+    for (int f = 0; f < gif->ImageCount; ++f) {
+        const SavedImage& image = gif->SavedImages[f];
+        EXPECT_EQ(image.ImageDesc.Width, picture_width) << "frame " << f;
+        EXPECT_EQ(image.ImageDesc.Height, picture_height) << "frame " << f;
+        picture pic(picture_width * picture_height);
+        long other = 0;
+        for (std::size_t i = 0; palette && i < pic.size(); ++i) {
+            const GifColorType c = palette->Colors[image.RasterBits[i]];
+            pic[i] = c.Red == 255 && c.Green == 255 && c.Blue == 0;
+            other += !pic[i] && !(c.Red == 0 && c.Green == 0 && c.Blue == 0);
+        }
+        EXPECT_EQ(other, 0) << "frame " << f << ": pixels neither yellow nor black";
+        out.frames.push_back(std::move(pic));
+        GraphicsControlBlock control;
+        out.delays.push_back(DGifSavedExtensionToGCB(gif, f, &control) == GIF_OK ? control.DelayTime : -1);
+        for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& app = image.ExtensionBlocks[e];
+            const ExtensionBlock& sub = image.ExtensionBlocks[e + 1];
+            if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+                std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 && sub.ByteCount == 3 &&
+                sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0)
+                out.loops = true;
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string describe_difference(const picture& got, const picture& want)
+{
+    if (got.size() != want.size())
+        return "sizes differ";
+    std::ostringstream out;
+    long extra = 0, missing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == want[i])
+            continue;
+        long& n = got[i] ? extra : missing;
+        if (n++ < 3)
+            out << (got[i] ? " extra " : " missing ") << i % picture_width << ',' << i / picture_width;
+    }
+    return std::to_string(extra) + " extra, " + std::to_string(missing) + " missing:" + out.str();
+}
+
+run_result run_render(const std::vector<std::string>& args)
+{
+    scratch_dir capture;
+    const std::string out_path = capture / "stdout", err_path = capture / "stderr";
+    std::vector<char*> argv{const_cast<char*>(KOCH_RENDER)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+            env_text.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : env_text)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    run_result result;
+    pid_t pid;
+    if (posix_spawn(&pid, KOCH_RENDER, &files, nullptr, argv.data(), env.data()) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    } else {
+        ADD_FAILURE() << "cannot run " << KOCH_RENDER;
+    }
+    posix_spawn_file_actions_destroy(&files);
+    result.out = read_text(out_path);
+    result.err = read_text(err_path);
+    return result;
+}
+
+scratch_dir::scratch_dir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "koch-render-test.XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        ADD_FAILURE() << "mkdtemp failed";
+    path = pattern;
+}
+
+scratch_dir::~scratch_dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::vector<std::string> scratch_dir::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        out.push_back(entry.path().filename().string());
+    return out;
+}
