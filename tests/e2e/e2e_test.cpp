@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -342,7 +343,7 @@ TEST(Headless, SavesTheFinalPictureOfTheDefaultCurve)
     while (std::fread(px, 1, 3, raw) == 3)
         p.rgb.push_back(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
     pclose(raw);
-    std::system(("rm -rf " + std::string(dir)).c_str());
+    std::filesystem::remove_all(dir);
     ASSERT_EQ(p.rgb.size(), 800u * 600u);
     EXPECT_EQ(picture_errors(p, curve_mask(1, 7)), "");
 }

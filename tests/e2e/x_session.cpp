@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -131,7 +132,7 @@ viewer::~viewer()
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 bool viewer::running()
