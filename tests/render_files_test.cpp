@@ -13,6 +13,15 @@ namespace {
 
 std::string str(int n) { return std::to_string(n); }
 
+// koch-render's arguments for a preset, at `depth` or (-1) its default.
+std::vector<std::string> preset_args(int preset, int depth, const std::string& out)
+{
+    std::vector<std::string> args{"-p", str(preset), "-o", out};
+    if (depth >= 0)
+        args.insert(args.end(), {"-d", str(depth)});
+    return args;
+}
+
 // Every preset at its limit (no -d: the default) and at inner stages.
 TEST(Png, EachPresetEqualsTheViewersPixels)
 {
@@ -23,10 +32,7 @@ TEST(Png, EachPresetEqualsTheViewersPixels)
                   {8, 15}, {6, 14}};
     for (const auto& s : stages) {
         scratch_dir dir;
-        std::vector<std::string> args{"-p", str(s.preset), "-o", dir / "curve.png"};
-        if (s.depth >= 0)
-            args.insert(args.end(), {"-d", str(s.depth)});
-        const run_result r = run_render(args);
+        const run_result r = run_render(preset_args(s.preset, s.depth, dir / "curve.png"));
         const int depth = s.depth >= 0 ? s.depth : presets[s.preset - 1].nmax;
         const std::string which = "preset " + str(s.preset) + " depth " + str(depth);
         ASSERT_EQ(r.status, 0) << which << ": " << r.err;
@@ -117,10 +123,7 @@ TEST(Gif, FramesAreTheStagesHeldAsTheViewerHoldsThem)
     };
     for (const auto& c : cases) {
         scratch_dir dir;
-        std::vector<std::string> args{"-p", str(c.preset), "-o", dir / "anim.gif"};
-        if (c.depth >= 0)
-            args.insert(args.end(), {"-d", str(c.depth)});
-        const run_result r = run_render(args);
+        const run_result r = run_render(preset_args(c.preset, c.depth, dir / "anim.gif"));
         ASSERT_EQ(r.status, 0) << r.err;
         const gif_contents gif = read_gif(dir / "anim.gif");
         EXPECT_TRUE(gif.loops) << "preset " << c.preset;
