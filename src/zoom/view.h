@@ -28,6 +28,15 @@ struct curve {
 // Preset k (1 .. 8) as a curve, from the viewer's table.
 curve preset_curve(int k);
 
+// An own generator placed as koch-render places it: stage `depth` (at
+// most 2000000 leaves) centred in 800 x 600 with 16 pixels to spare.
+// Returns "" or, when it cannot be fitted, why.
+std::string fit_curve(curve& c, int depth);
+
+// The stage koch-render draws of an own generator by default: the
+// deepest with at most 2000000 leaf segments.
+int default_depth(int segments);
+
 constexpr int depth_pixel = -1;  // expand every part down to one pixel
 
 // What to show. Centre and zoom are decimal text so that every digit
