@@ -4,9 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
+# Beyond building: the test and benchmark libraries; Xlib and XTEST for
+# the end-to-end tests; desktop-file-utils, appstream, groff and man-db
+# to check the desktop entry, the metainfo and the manual pages; and for
+# the package, dpkg-dev (dpkg-shlibdeps), file (CPack's DEB generator
+# needs it) and lintian.
 need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
     libx11-dev libxtst-dev "${headless_packages[@]}" \
-    desktop-file-utils appstream dpkg-dev groff-base man-db
+    desktop-file-utils appstream groff-base man-db dpkg-dev file lintian
 cmake -S . -B build/all >/dev/null
 cmake --build build/all -j"$(nproc)"
 cd build/all

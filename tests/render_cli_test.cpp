@@ -5,7 +5,10 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -123,13 +126,15 @@ TEST(Cli, ExistingFileIsKeptWhenTheRunFails)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"keep.png"});
 }
 
-// Runs koch-render with its standard error on a pseudo-terminal;
-// returns what the terminal received.
-std::string run_on_terminal(const std::vector<std::string>& args, int& status)
+// Runs koch-render with its standard error on a pseudo-terminal, given
+// by its two ends; returns what the terminal received.
+std::string run_on_terminal(int terminal, int child_end, const std::vector<std::string>& args, int& status)
 {
-    int terminal;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    const pid_t pid = fork();
     if (pid == 0) {
+        close(terminal);
+        if (login_tty(child_end) != 0)
+            _exit(126);
         std::vector<char*> argv{const_cast<char*>(KOCH_RENDER)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -137,14 +142,19 @@ std::string run_on_terminal(const std::vector<std::string>& args, int& status)
         execv(KOCH_RENDER, argv.data());
         _exit(127);
     }
+    close(child_end);  // else the reads below never see the end
     std::string seen;
-    char buffer[256];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, n);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+    } else {
+        char buffer[256];
+        for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, n);
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
     close(terminal);
-    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return seen;
 }
 
@@ -152,15 +162,22 @@ TEST(Cli, LongJobShowsProgressOnlyOnATerminal)
 {
     scratch_dir dir;
     const std::vector<std::string> args{"-p", "2", "-d", "9", "-o", dir / "deep.gif"};
+    const run_result piped = run_render(args);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+
+    // A machine without devpts (some containers) has no terminal to
+    // offer; that is a lack of the machine, not a fault of koch-render.
+    int terminal, child_end;
+    if (openpty(&terminal, &child_end, nullptr, nullptr, nullptr) != 0)
+        GTEST_SKIP() << "no pseudo-terminal can be opened on this machine (openpty: " << std::strerror(errno)
+                     << "; is devpts mounted on /dev/pts?), so progress on a terminal is not checked";
     int status = -1;
-    const std::string seen = run_on_terminal(args, status);
+    const std::string seen = run_on_terminal(terminal, child_end, args, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(seen.rfind("\rkoch-render: 0%", 0), 0u) << seen;
     EXPECT_NE(seen.find("\rkoch-render: 100%"), std::string::npos) << seen;
     EXPECT_EQ(seen.substr(seen.rfind('%') + 1), "\r                 \r") << "line not cleared";
-    const run_result piped = run_render(args);
-    EXPECT_EQ(piped.status, 0);
-    EXPECT_EQ(piped.err, "");
 }
 
 }  // namespace
