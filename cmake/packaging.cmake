@@ -5,8 +5,33 @@ include(GNUInstallDirs)
 
 set(app_id io.github.kochviewer.koch)
 
+# Who answers for the package; a placeholder until someone does.
+set(KOCH_MAINTAINER "koch developers <koch@localhost>" CACHE STRING
+  "Maintainer of the Debian package, \"Name <address>\"")
+
+# Manual pages and the changelog go compressed, as Debian wants them:
+# gzip -9n, without name or time stamp, so equal input gives equal files.
+configure_file(data/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
+configure_file(data/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright @ONLY)
+set(gzipped)
+foreach(source man/koch.1 man/koch-render.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
+  get_filename_component(name ${source} NAME)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/gz/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gz
+    COMMAND gzip -9n -c ${source} > ${out}
+    DEPENDS ${source}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    VERBATIM)
+  list(APPEND gzipped ${out})
+endforeach()
+add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
+
 install(TARGETS koch koch-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/koch.1 man/koch-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/koch.1.gz ${CMAKE_CURRENT_BINARY_DIR}/gz/koch-render.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/koch)
 install(FILES data/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/${app_id}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
@@ -20,7 +45,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "animated GIF or SVG files, also from custom generators.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "koch developers <koch@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KOCH_MAINTAINER}")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # Library dependencies come from dpkg-shlibdeps; the OpenGL driver is
 # loaded at run time, so it can only be recommended.

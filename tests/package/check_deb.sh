@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, unpacks it, and checks
 # that every file is where the install rules put it, that its library
-# dependencies were computed, and that the unpacked koch-render works.
+# dependencies were computed, that the unpacked koch-render works, and
+# that lintian finds nothing but the placeholder maintainer address.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -13,7 +14,8 @@ deb=$(ls "$tmp"/out/*.deb)
 dpkg-deb -x "$deb" "$tmp/root"
 id=io.github.kochviewer.koch
 for f in usr/bin/koch usr/bin/koch-render \
-         usr/share/man/man1/koch.1 usr/share/man/man1/koch-render.1 \
+         usr/share/man/man1/koch.1.gz usr/share/man/man1/koch-render.1.gz \
+         usr/share/doc/koch/copyright usr/share/doc/koch/changelog.gz \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/128x128/apps/$id.png; do
     [ -f "$tmp/root/$f" ] || fail "$f is not in the package"
@@ -29,4 +31,12 @@ done
 "$tmp/root/usr/bin/koch-render" -p 1 -d 2 -o "$tmp/small.png" || fail "koch-render export"
 [ "$(head -c 8 "$tmp/small.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     fail "the export is not a PNG"
-echo "$(basename "$deb"): files, dependencies and koch-render checked"
+# The placeholder address (koch@localhost) is a bogus mail host, in the
+# Maintainer field and in the changelog's signature; nothing else may be
+# reported.
+lintian --fail-on none "$deb" >"$tmp/lintian" 2>&1
+others=$(grep -Ev '^E: koch: bogus-mail-host(-in-debian-changelog)? ' "$tmp/lintian" |
+         grep -v '^running with root privileges' || true)
+[ -z "$others" ] || fail "lintian: $others"
+echo "$(basename "$deb"): files, dependencies, koch-render and lintian checked"
+sed 's/^/  /' "$tmp/lintian"
