@@ -27,14 +27,17 @@ foreach(source man/koch.1 man/koch-render.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/chan
 endforeach()
 add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
 
-install(TARGETS koch koch-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/koch.1.gz ${CMAKE_CURRENT_BINARY_DIR}/gz/koch-render.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS koch-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/koch-render.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/koch)
-install(FILES data/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES data/${app_id}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+if(KOCH_VIEWER)
+  install(TARGETS koch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/koch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES data/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES data/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES data/${app_id}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+endif()
 
 set(CPACK_PACKAGE_NAME koch)
 set(CPACK_PACKAGE_VENDOR "koch developers")
@@ -54,7 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
 
-if(KOCH_TESTS)
+# The package as a whole is the viewer's and koch-render's.
+if(KOCH_TESTS AND KOCH_VIEWER)
   add_test(NAME package.desktop_entry
     COMMAND desktop-file-validate ${CMAKE_CURRENT_SOURCE_DIR}/data/${app_id}.desktop)
   add_test(NAME package.metainfo

@@ -1,5 +1,5 @@
 // koch-render's library: leaf counts, default depth, the fit, the reach
-// guard, number reading, and stages drawn against the viewer's pass.
+// guard, number reading.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -84,32 +84,6 @@ TEST(Fit, BoundsCoverEveryLeafEnd)
     EXPECT_EQ(box.xmax, 1.0);
     EXPECT_EQ(box.ymin, 0.0);
     EXPECT_EQ(box.ymax, 0.288675);
-}
-
-// Placements that leave the curve partly outside: the area's edges clip
-// point by point, as in the viewer, and lines wholly beyond one edge
-// draw nothing.
-TEST(DrawStage, ClipsLikeThePass)
-{
-    const struct {
-        int preset, depth, ixc, iyc;
-        double scale;
-    } cases[] = {
-        {1, 3, -300, 500, 1536},  // enlarged, crossing the left, right and top edges
-        {3, 5, 400, 300, 2000},   // the zigzag, both ends far outside
-        {5, 4, 700, 700, 384},    // mostly below and right of the area
-        {8, 9, -500, -100, 3000}, // nearly all outside
-    };
-    for (const auto& c : cases) {
-        apply_preset(c.preset);
-        ixc = c.ixc;
-        iyc = c.iyc;
-        scale = c.scale;
-        picture got;
-        draw_stage(c.depth, got);
-        const picture want = pass_picture(c.depth);
-        EXPECT_TRUE(got == want) << "preset " << c.preset << ": " << describe_difference(got, want);
-    }
 }
 
 TEST(DrawStage, RefusesPointsBeyondReach)

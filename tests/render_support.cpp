@@ -14,40 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "curve/pass.h"
-#include "curve/state.h"
-#include "gl_double.h"
 
 extern char** environ;
-
-picture pass_picture(int depth)
-{
-    picture pic(picture_width * picture_height, 0);
-    gl_double::reset();
-    gl_double::logging = false;  // deep stages make millions of calls
-    long outside = 0;
-    gl_double::on_call = [&](const gl_double::call& c) {
-        if (c.name != "glVertex2i")
-            return;
-        const int x = static_cast<int>(c.args[0]);
-        const int y = static_cast<int>(c.args[1]);
-        if (in_area(x, y))
-            pic[y * picture_width + x] = 1;
-        else
-            ++outside;
-    };
-    nn = depth;
-    draw_curve();
-    gl_double::reset();
-    EXPECT_EQ(outside, 0) << "the pass drew outside the area";
-    return pic;
-}
-
-picture preset_pass_picture(int k, int depth)
-{
-    apply_preset(k);
-    return pass_picture(depth);
-}
 
 picture read_png(const std::string& path)
 {

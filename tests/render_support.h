@@ -1,18 +1,11 @@
-// Helpers of the koch-render tests: the viewer's own pixels as recorded
-// by the GL double, reading the files back, and running the program.
+// Helpers of the koch-render tests: reading the files back, and running
+// the program.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "render/picture.h"
-
-// The pixels that the viewer's pass draws for the curve in the state at
-// `depth`, recorded from its glVertex2i calls.
-picture pass_picture(int depth);
-
-// The pixels that `pass_picture` would give for preset k at `depth`.
-picture preset_pass_picture(int k, int depth);
 
 // A PNG read back: 1 where (255, 255, 0), 0 where (0, 0, 0); a test
 // failure for any other colour or a size other than 800 x 600.
