@@ -61,6 +61,9 @@ const bad_input bad_inputs[] = {
     {{"-d", "-1", "-o", "@/a.png"}, 2, "depth: '-1' is not within 0..29"},
     {{"-d", "30", "-o", "@/a.png"}, 2, "depth: '30' is not within 0..29"},
     {{"-d", "2.5", "-o", "@/a.png"}, 2, "depth: '2.5' is not a whole number"},
+    // Control characters of the arguments are shown escaped, keeping one line.
+    {{"-d", "1\n2", "-o", "@/a.png"}, 2, "depth: '1\\n2' is not a whole number"},
+    {{"-p", "1", "-o", "@/a.png", "x\ty\x1b"}, 2, "unexpected argument 'x\\ty\\x1b'"},
     {{"-g", "0,0", "-o", "@/a.png"}, 2, "a generator needs 2 to 32 points x,y; got 1"},
     {{"-g", "0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 8,0 9,0 10,0 11,0 12,0 13,0 14,0 15,0 16,0 17,0 18,0 19,0 20,0 "
             "21,0 22,0 23,0 24,0 25,0 26,0 27,0 28,0 29,0 30,0 31,0 32,0",

@@ -103,6 +103,27 @@ bool parse(int argc, char** argv, job& j)
     return true;
 }
 
+// A message as one printable line: the arguments it quotes may hold
+// newlines or other control characters, which are shown escaped.
+std::string printable(const std::string& message)
+{
+    std::string line;
+    for (const char c : message) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\t')
+            line += "\\t";
+        else if (u < 0x20 || u == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            line += hex;
+        } else
+            line += c;
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,7 +135,7 @@ int main(int argc, char** argv)
         return 0;
     } catch (const failure& f) {
         progress_end();
-        std::fprintf(stderr, "koch-render: %s\n", f.message.c_str());
+        std::fprintf(stderr, "koch-render: %s\n", printable(f.message).c_str());
         return f.status;
     }
 }
