@@ -7,6 +7,7 @@
 #include <random>
 
 #include "curve/pass.h"
+#include "curve/raster.h"
 #include "gl_double.h"
 
 using gl_double::point;
@@ -126,6 +127,25 @@ TEST(Gline, RandomLinesAreGaplessAndReachBothEnds)
             EXPECT_LE(std::abs(p[i].first - p[i - 1].first), 1);
             EXPECT_LE(std::abs(p[i].second - p[i - 1].second), 1);
         }
+    }
+}
+
+// The walk on its own, as the view engine uses it without gline's
+// rejection: a box x 0 .. 9, y 0 .. 4, lines one pixel beyond its edges.
+TEST(LinePointsWithin, PutsOnlyPointsInsideTheBox)
+{
+    const line_case cases[] = {
+        {-1, 0, -1, 4, {}},                                   // vertical, left of the box
+        {10, -3, 10, 8, {}},                                  // vertical, right of it
+        {0, -1, 9, -1, {}},                                   // horizontal, above
+        {-5, 5, 20, 5, {}},                                   // horizontal, below
+        {3, -2, 3, 7, {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}},  // vertical, clipped both ends
+        {8, 4, 12, 4, {{8, 4}, {9, 4}}},                      // horizontal, clipped at the right
+    };
+    for (const line_case& c : cases) {
+        points got;
+        line_points_within(9, 4, c.x1, c.y1, c.x2, c.y2, [&](int x, int y) { got.emplace_back(x, y); });
+        EXPECT_EQ(got, c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
 }
 

@@ -30,9 +30,13 @@ void line_points_within(int xmax, int ymax, int x1, int y1, int x2, int y2, Put&
     const int dx = std::max(x1, x2) - std::min(x1, x2);
     const int dy = std::max(y1, y2) - std::min(y1, y2);
     if (dx == 0) {
+        if (x1 < 0 || x1 > xmax)
+            return;
         for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), ymax); ++y)
             put(x1, y);
     } else if (dy == 0) {
+        if (y1 < 0 || y1 > ymax)
+            return;
         for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), xmax); ++x)
             put(x, y1);
     } else if (dx > dy) {
