@@ -70,7 +70,7 @@ void run_job(const job& j)
     if (leaves > leaves_max)
         throw failure{status_usage, "depth " + std::to_string(depth) + " has " + std::to_string(br) + "^" +
                                         std::to_string(depth) + " = " + count_text(leaves) +
-                                        " leaf segments, more than 100000000"};
+                                        " leaf segments, more than " + count_text(leaves_max)};
     if (kind == format::svg && leaves > svg_segments_max)
         throw failure{status_usage, "an SVG takes at most 2000000 segments; depth " + std::to_string(depth) +
                                         " has " + count_text(leaves)};

@@ -17,7 +17,12 @@ struct job {
     std::string output;                  // .png, .gif or .svg
 };
 
-constexpr double custom_leaves_default = 2e6;  // default depth of an own generator
+// Leaves of the default depth of an own generator; the fuzzing build
+// lowers it together with leaves_max.
+#ifndef KOCH_LEAVES_DEFAULT
+#define KOCH_LEAVES_DEFAULT 2e6
+#endif
+constexpr double custom_leaves_default = KOCH_LEAVES_DEFAULT;
 
 // The deepest stage of a generator of `segments` segments with at most
 // custom_leaves_default leaves (29 at most).

@@ -23,7 +23,12 @@ using picture = std::vector<unsigned char>;
 // length of a line that the rasterizer steps through point by point.
 constexpr double reach = 1e6;
 
-constexpr double leaves_max = 1e8;   // the deepest job a stage may be
+// The deepest job a stage may be. The fuzzing build lowers it, so that
+// every run it tries ends within a second.
+#ifndef KOCH_LEAVES_MAX
+#define KOCH_LEAVES_MAX 1e8
+#endif
+constexpr double leaves_max = KOCH_LEAVES_MAX;
 constexpr int depth_max = 29;        // the walk's level arrays
 
 // Leaf segments of a stage: segments to the power of depth. Exact while

@@ -1,0 +1,67 @@
+// The parsers of koch-render's numbers: the first byte chooses the
+// parser, the rest is the text. Each must return a value within its
+// bounds or throw a usage failure, and nothing else. (A message may
+// quote control characters; main() prints them escaped.)
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "render/failure.h"
+#include "render/numbers.h"
+
+namespace {
+
+// An accepted decimal reads as strtod reads it: the grammar checked by
+// hand is a subset of what strtod takes, with the same value.
+void decimal(const std::string& text)
+{
+    const double value = parse_decimal(text, "x");
+    if (!std::isfinite(value) || value != std::strtod(text.c_str(), nullptr))
+        std::abort();
+}
+
+void whole(const std::string& text)
+{
+    const int value = parse_whole(text, -7, 29, "x");
+    if (value < -7 || value > 29 || value != std::strtol(text.c_str(), nullptr, 10))
+        std::abort();
+}
+
+void pixel(const std::string& text)
+{
+    const auto [x, y] = parse_pixel(text, "x");
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || x != std::strtol(text.c_str(), nullptr, 10) ||
+        y != std::strtol(text.c_str() + comma + 1, nullptr, 10))
+        std::abort();
+}
+
+void generator(const std::string& text)
+{
+    const auto points = parse_generator(text);
+    if (points.size() < 2 || points.size() > generator_points_max)
+        std::abort();
+    for (const auto& [x, y] : points)
+        if (!std::isfinite(x) || !std::isfinite(y))
+            std::abort();
+}
+
+// The centre and size parsers join this table when they exist.
+void (*const parsers[])(const std::string&) = {decimal, whole, pixel, generator};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return -1;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    try {
+        parsers[data[0] % std::size(parsers)](text);
+    } catch (const failure& f) {
+        if (f.status != status_usage || f.message.empty())
+            std::abort();
+    }
+    return 0;
+}

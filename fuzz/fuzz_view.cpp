@@ -1,0 +1,101 @@
+// The view engine: generators that contract or not, placements, centres,
+// zooms, sizes and depths made from the input, drawn under a work bound.
+// A refused view must say why in one line; an accepted one must draw a
+// picture of its size whose count of lit pixels is right, and trace the
+// same parts as it draws.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "zoom/view.h"
+
+namespace {
+
+constexpr std::int64_t parts_max = 20000;  // keeps every input well within a second
+constexpr long pixels_max = 1L << 21;      // larger pictures only cost time to clear
+
+// A coordinate: mostly small multiples of 1/16 (shapes that contract),
+// sometimes any double at all.
+double coordinate(FuzzedDataProvider& in)
+{
+    if (in.ConsumeBool())
+        return in.ConsumeFloatingPoint<double>();
+    return in.ConsumeIntegralInRange<int>(-48, 48) / 16.0;
+}
+
+// A decimal text: mostly a number in the engine's range, sometimes any
+// text at all.
+std::string decimal_text(FuzzedDataProvider& in)
+{
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+        return "";
+    case 1:
+        return in.ConsumeRandomLengthString(200);
+    case 2:
+        return std::to_string(in.ConsumeIntegralInRange<int>(-40, 40) / 8.0);
+    default: {
+        const double mantissa = in.ConsumeIntegralInRange<int>(1, 99999) / 1e4;
+        return std::to_string(mantissa) + "e" + std::to_string(in.ConsumeIntegralInRange<int>(-5, 125));
+    }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    zoom::curve c;
+    const int count = in.ConsumeIntegralInRange<int>(0, 34);
+    for (int i = 0; i < count; ++i) {
+        const double x = coordinate(in);
+        c.points.push_back({x, coordinate(in)});
+    }
+    if (in.ConsumeBool()) {
+        c.ox = coordinate(in) * 100;
+        c.oy = coordinate(in) * 100;
+        c.scale = coordinate(in) * 100;
+    }
+    zoom::view v;
+    v.width = in.ConsumeIntegralInRange<int>(-1, zoom::size_max + 1);
+    v.height = in.ConsumeIntegralInRange<int>(-1, zoom::size_max + 1);
+    if (static_cast<long>(v.width) * v.height > pixels_max)
+        return -1;
+    v.center_x = decimal_text(in);
+    v.center_y = decimal_text(in);
+    v.zoom = decimal_text(in);
+    v.depth = in.ConsumeIntegralInRange<int>(-2, 31);
+
+    const std::string why = zoom::check_view(c, v);
+    std::vector<std::uint8_t> pic;
+    const zoom::stats drawn = zoom::draw_view(c, v, pic, parts_max);
+    if (!why.empty()) {
+        if (why.find('\n') != std::string::npos || !pic.empty() || drawn.complete)
+            std::abort();
+        return 0;
+    }
+    if (pic.size() != static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height))
+        std::abort();
+    std::int64_t lit = 0;
+    for (const std::uint8_t p : pic) {
+        if (p > 1)
+            std::abort();
+        lit += p;
+    }
+    if (lit != drawn.lit || drawn.deepest < 0)
+        std::abort();
+
+    bool finite = true;
+    const zoom::stats traced = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
+        finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    }, parts_max);
+    if (!finite || traced.parts != drawn.parts || traced.deepest != drawn.deepest ||
+        traced.complete != drawn.complete)
+        std::abort();
+    return 0;
+}
