@@ -81,6 +81,11 @@ const bad_input bad_inputs[] = {
     {{"-p", "1", "-g", "0,0 1,0", "-o", "@/a.png"}, 2, "-p and -g exclude each other"},
     {{"-p", "2", "-d", "10", "-o", "@/a.png"}, 2, "depth 10 has 7^10 = 282475249 leaf segments, more than 100000000"},
     {{"-p", "1", "-d", "14", "-o", "@/a.gif"}, 2, "4^14 = 268435456 leaf segments"},
+    // 31^29 = 17761887753093897979823770061456102763834271, beyond any integer type.
+    {{"-g", "0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 0,0 1,0 "
+            "0,0 1,0 0,0 1,0 0,0 1,0",
+      "-d", "29", "-o", "@/a.png"},
+     2, "depth 29 has 31^29 = 1.78e+43 leaf segments, more than 100000000"},
     {{"-p", "8", "-o", "@/a.svg"}, 2, "an SVG takes at most 2000000 segments; depth 21 has 2097152"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.png"}, 2, "beyond pixel coordinates of +-1000000"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.svg"}, 2, "beyond pixel coordinates"},

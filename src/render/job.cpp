@@ -1,6 +1,7 @@
 #include "render/job.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "render/gif_file.h"
 #include "render/output.h"
@@ -44,9 +45,15 @@ void load_curve(const job& j)
     nmax = default_depth(br);
 }
 
+// A leaf count: every digit while the count is exact (below 2^53), else
+// three significant digits; 31^29 is far beyond any integer type.
 std::string count_text(double n)
 {
-    return std::to_string(static_cast<long long>(n));
+    if (n < 0x1p53)
+        return std::to_string(static_cast<long long>(n));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", n);
+    return text;
 }
 
 }  // namespace
