@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::int64_t parts_max = 20000;  // keeps every input well within a second
+constexpr std::int64_t parts_max = 3000;  // about 0.1 s a run, far within the 1 s limit
 constexpr long pixels_max = 1L << 21;      // larger pictures only cost time to clear
 
 // A coordinate: mostly small multiples of 1/16 (shapes that contract),
