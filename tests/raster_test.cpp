@@ -149,4 +149,59 @@ TEST(LinePointsWithin, PutsOnlyPointsInsideTheBox)
     }
 }
 
+// The walk as described, one step at a time over the whole line, each
+// point put when inside: what line_points_within must match, however it
+// skips the stretches outside.
+points stepped_walk(int xmax, int ymax, int x1, int y1, int x2, int y2)
+{
+    points out;
+    const auto emit = [&](int x, int y) {
+        if (x >= 0 && x <= xmax && y >= 0 && y <= ymax)
+            out.emplace_back(x, y);
+    };
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx == 0 || dy == 0) {  // straight: every pixel between the ends
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+            for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+                emit(x, y);
+        return out;
+    }
+    const bool x_major = dx > dy;
+    if (x_major ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const int s = x_major ? (y1 < y2 ? 1 : -1) : (x1 < x2 ? 1 : -1);
+    int x = x1, y = y1, err = major >> 1;
+    emit(x, y);
+    for (int k = 0; k < major; ++k) {
+        (x_major ? x : y) += 1;
+        err -= minor;
+        if (err < 0) {
+            err += major;
+            (x_major ? y : x) += s;
+        }
+        emit(x, y);
+    }
+    return out;
+}
+
+// Lines from far outside the 800 x 600 box, crossing it or passing by.
+TEST(LinePointsWithin, LongLinesFromFarOutsideMatchTheSteppedWalk)
+{
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> far(-5000, 5000), near(-3, 3);
+    for (int n = 0; n < 3000; ++n) {
+        int x1 = far(rng), y1 = far(rng), x2 = far(rng), y2 = far(rng);
+        if (n % 3 == 0)
+            y2 = y1 + near(rng);  // nearly horizontal: long x-major runs
+        if (n % 3 == 1)
+            x2 = x1 + near(rng);  // nearly vertical
+        points got;
+        line_points_within(799, 599, x1, y1, x2, y2, [&](int x, int y) { got.emplace_back(x, y); });
+        ASSERT_EQ(got, stepped_walk(799, 599, x1, y1, x2, y2)) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+}
+
 }  // namespace

@@ -19,6 +19,21 @@ inline bool line_rejected(int x1, int y1, int x2, int y2)
            (x1 > area_xmax && x2 > area_xmax) || (y1 > area_ymax && y2 > area_ymax);
 }
 
+// Moves a walk `steps` steps along its major axis at once, to where the
+// step-by-step walk below would be: after k steps the minor coordinate
+// has moved m times, m the least whole number with
+// (major >> 1) - k * minor + m * major >= 0, and that sum is the error.
+// Lines far outside the box thus cost no more than the box is long.
+inline void skip_steps(int steps, int major, int minor, int& err, int& at_minor, int s, int& at_major)
+{
+    const long long k = steps;
+    const long long behind = k * minor - (major >> 1);
+    const long long m = behind > 0 ? (behind + major - 1) / major : 0;
+    err = static_cast<int>((major >> 1) - k * minor + m * major);
+    at_minor += static_cast<int>(s * m);
+    at_major += steps;
+}
+
 // Calls put(x, y) for each pixel of the line with 0 <= x <= xmax and
 // 0 <= y <= ymax. The walk starts at the lower x (x-major) or lower y
 // (y-major), so the pixels and their order do not depend on which end
@@ -44,11 +59,16 @@ void line_points_within(int xmax, int ymax, int x1, int y1, int x2, int y2, Put&
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
+        if (x2 < 0 || x1 > xmax)
+            return;
         const int s = y1 < y2 ? 1 : -1;
         int x = x1, y = y1, err = dx >> 1;
+        if (x < 0)
+            skip_steps(-x, dx, dy, err, y, s, x);
         if (inside(x, y))
             put(x, y);
-        while (++x <= x2) {
+        const int xend = std::min(x2, xmax);  // beyond, no point is inside
+        while (++x <= xend) {
             err -= dy;
             if (err < 0) {
                 err += dx;
@@ -62,11 +82,16 @@ void line_points_within(int xmax, int ymax, int x1, int y1, int x2, int y2, Put&
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
+        if (y2 < 0 || y1 > ymax)
+            return;
         const int s = x1 < x2 ? 1 : -1;
         int x = x1, y = y1, err = dy >> 1;
+        if (y < 0)
+            skip_steps(-y, dy, dx, err, x, s, y);
         if (inside(x, y))
             put(x, y);
-        while (++y <= y2) {
+        const int yend = std::min(y2, ymax);
+        while (++y <= yend) {
             err -= dx;
             if (err < 0) {
                 err += dy;
