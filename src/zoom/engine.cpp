@@ -5,6 +5,7 @@
 // is cut as soon as its disk misses the picture.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "curve/raster.h"
 #include "zoom/bound.h"
@@ -36,6 +37,24 @@ struct plan {
     cplx mid;                 // the picture's middle, pixels
 };
 
+// The caller's text as a message quotes it: its first 40 characters,
+// control characters written \xHH so that the message stays one line.
+std::string quoted(const std::string& text)
+{
+    std::string q = "'";
+    for (const char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            q += hex;
+        } else {
+            q += c;
+        }
+    }
+    return q + (text.size() > 40 ? "...'" : "'");
+}
+
 std::string checked_size(int w, int h)
 {
     if (w < 1 || w > size_max || h < 1 || h > size_max)
@@ -47,8 +66,7 @@ std::string read_coordinate(const std::string& text, const char* name, decimal& 
 {
     const std::string why = read_decimal(text, d);
     if (!why.empty())
-        return std::string("center: ") + name + " '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'") +
-               " " + why;
+        return std::string("center: ") + name + " " + quoted(text) + " " + why;
     if (d.digits.size() > digits_max)
         return std::string("center: ") + name + " has more than " + std::to_string(digits_max) +
                " significant digits";
@@ -73,15 +91,14 @@ std::string make_plan(const curve& c, const view& v, plan& p)
 
     decimal z;
     if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "...'" : "'") + " " + why;
+        return "zoom: " + quoted(v.zoom) + " " + why;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
-        return "zoom: '" + v.zoom.substr(0, 40) + "' is not within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
     const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
     if (zoom < zoom_min)
-        return "zoom: '" + v.zoom.substr(0, 40) + "' is not within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
     if (!(zoom <= zoom_max))
-        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "..." : "") +
-               "' is beyond the largest zoom, " + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom, " + zoom_max_text;
 
     decimal dx, dy;
     const bool centred = !v.center_x.empty() || !v.center_y.empty();
@@ -113,10 +130,10 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
-        return "zoom: '" + v.zoom + "' is beyond the largest zoom for this curve";
+        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
     // Rounding of thousands of fixed-point levels must stay far below a pixel.
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e6 > 1e-3)
-        return "zoom: '" + v.zoom.substr(0, 40) + "' is beyond the largest zoom for this curve";
+        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
     if (centred) {
         if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
