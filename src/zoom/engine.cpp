@@ -145,11 +145,94 @@ struct coarse_part {
     int left;
 };
 
-template <class Sink>
+constexpr double cover_from_px = 0.6;  // radius from which a part is checked against lit pixels
+
+int pixel_floor(double v)
+{
+    return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9)));
+}
+
+// The picture with its lit pixels counted in blocks of 2^l x 2^l pixels,
+// so that a part whose whole region is lit already can be cut: it could
+// only light those pixels again. Space-filling curves pass over the same
+// pixels many times.
+class canvas {
+public:
+    canvas(std::vector<std::uint8_t>& pic, int w, int h) : pic_(pic), w_(w), h_(h)
+    {
+        pic_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        for (int l = 1; (1 << (l - 1)) < std::max(w, h); ++l)
+            counts_.emplace_back(static_cast<std::size_t>(((w >> l) + 1) * ((h >> l) + 1)), 0);
+    }
+
+    void light(int x, int y)
+    {
+        std::uint8_t& px = pic_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
+        if (px != 0)
+            return;
+        px = 1;
+        ++lit;
+        for (std::size_t l = 1; l <= counts_.size(); ++l)
+            ++counts_[l - 1][static_cast<std::size_t>((y >> l) * ((w_ >> l) + 1) + (x >> l))];
+    }
+
+    // Whether every pixel of the box that lies in the picture is lit.
+    bool full(int x0, int y0, int x1, int y1) const
+    {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, w_ - 1);
+        y1 = std::min(y1, h_ - 1);
+        if (x0 > x1 || y0 > y1)
+            return true;
+        int top = 0;
+        while ((1 << top) < std::max(x1 - x0, y1 - y0) + 1)
+            ++top;
+        // Whole blocks at the box's own scale first, then finer ones that
+        // fit it more tightly.
+        for (int l = top; l >= std::max(0, top - 2); --l)
+            if (blocks_full(l, x0, y0, x1, y1))
+                return true;
+        return false;
+    }
+
+    std::int64_t lit = 0;
+
+private:
+    bool blocks_full(int l, int x0, int y0, int x1, int y1) const
+    {
+        for (int by = y0 >> l; by <= y1 >> l; ++by)
+            for (int bx = x0 >> l; bx <= x1 >> l; ++bx) {
+                if (l == 0) {
+                    if (pic_[static_cast<std::size_t>(by) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(bx)] == 0)
+                        return false;
+                    continue;
+                }
+                const int bw = std::min(w_, (bx + 1) << l) - (bx << l);
+                const int bh = std::min(h_, (by + 1) << l) - (by << l);
+                const std::uint32_t n = counts_[static_cast<std::size_t>(l - 1)]
+                                               [static_cast<std::size_t>(by * ((w_ >> l) + 1) + bx)];
+                if (n != static_cast<std::uint32_t>(bw * bh))
+                    return false;
+            }
+        return true;
+    }
+
+    std::vector<std::uint8_t>& pic_;
+    int w_, h_;
+    std::vector<std::vector<std::uint32_t>> counts_;  // counts_[l - 1]: blocks of 2^l
+};
+
+// Nothing is lit for a trace: no part is ever cut for it.
+struct no_canvas {
+    bool full(int, int, int, int) const { return false; }
+};
+
+template <class Sink, class Cover>
 class descent {
 public:
-    descent(const plan& p, Sink& sink, std::int64_t max_parts)
-        : p_(p), sink_(sink), max_parts_(max_parts)
+    descent(const plan& p, Sink& sink, const Cover& cover, std::int64_t max_parts)
+        : p_(p), sink_(sink), cover_(cover), max_parts_(max_parts)
     {
         for (const cplx& q : p.g)
             gc_.push_back(std::conj(q));
@@ -182,6 +265,7 @@ public:
 private:
     const plan& p_;
     Sink& sink_;
+    const Cover& cover_;
     std::int64_t max_parts_;
     std::vector<cplx> gc_, hc_;  // conjugated points and segments
     cplx cc_;
@@ -282,32 +366,54 @@ private:
         }
     }
 
+    // Expands a part in the pixel frame, depth first, children in curve
+    // order. Written out in doubles: this loop is where a frame's time goes.
     void fine(const fine_part& top, int level)
     {
         struct item {
-            fine_part part;
-            int level;
+            double ax, ay, dx, dy;
+            int left, level;
         };
-        std::vector<item> stack{{top, level}};
+        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level}};
+        const std::size_t n = hc_.size();
+        const double cx = p_.bound.center.real(), cy = p_.bound.center.imag();
+        const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
         while (!stack.empty()) {
             if (over_budget())
                 return;
-            const item it = stack.back();
+            const item q = stack.back();
             stack.pop_back();
-            const fine_part& q = it.part;
             ++st_.parts;
-            st_.deepest = std::max(st_.deepest, it.level);
-            if (q.left == 0 || (q.left < 0 && std::abs(q.d) * p_.bound.limit <= 0.5)) {
-                line(q.a, q.a + q.d);
+            st_.deepest = std::max(st_.deepest, q.level);
+            const double len2 = q.dx * q.dx + q.dy * q.dy;
+            if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
+                sink_(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
                 continue;
             }
+            if (q.left < 0 && len2 * p_.bound.limit * p_.bound.limit >= cover_from_px * cover_from_px &&
+                covered(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit))
+                continue;
             const int left = q.left < 0 ? -1 : q.left - 1;
-            for (std::size_t i = hc_.size(); i-- > 0;) {
-                const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
-                if (visible(a, d, left))
-                    stack.push_back({{a, d, left}, it.level + 1});
+            const double rk = reach(left) * (1 + 1e-9);
+            for (std::size_t i = n; i-- > 0;) {
+                const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+                const double hx = hc_[i].real(), hy = -hc_[i].imag();
+                const double ax = q.ax + gx * q.dx + gy * q.dy, ay = q.ay + gx * q.dy - gy * q.dx;
+                const double dx = hx * q.dx + hy * q.dy, dy = hx * q.dy - hy * q.dx;
+                const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
+                const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
+                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
+                if (ex * ex + ey * ey <= r * r)
+                    stack.push_back({ax, ay, dx, dy, left, q.level + 1});
             }
         }
+    }
+
+    // Whether every pixel that a point of the disk can land on is lit.
+    bool covered(double ox, double oy, double r) const
+    {
+        return cover_.full(pixel_floor(ox - r + 0.5), pixel_floor(oy - r + 0.5), pixel_floor(ox + r + 0.5),
+                           pixel_floor(oy + r + 0.5));
     }
 
     // A leaf larger than fine_px: the segment through the point nearest
@@ -386,7 +492,8 @@ stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::i
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
-    descent<const segment_sink> d(p, sink, max_parts);
+    const no_canvas none;
+    descent<const segment_sink, no_canvas> d(p, sink, none, max_parts);
     return d.run();
 }
 
@@ -398,22 +505,27 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
         return stats{0, 0, 0, false};
     }
     const int w = p.width, h = p.height;
-    pic.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    std::int64_t lit = 0;
-    const auto put = [&](int x, int y) {
-        std::uint8_t& px = pic[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-        lit += px == 0;
-        px = 1;
-    };
+    canvas cv(pic, w, h);
+    const auto put = [&cv](int x, int y) { cv.light(x, y); };
     const auto sink = [&](double x0, double y0, double x1, double y1) {
         const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
         if (!near && !clip(w, h, x0, y0, x1, y1))
             return;
-        line_points_within(w - 1, h - 1, pixel_of(x0), pixel_of(y0), pixel_of(x1), pixel_of(y1), put);
+        const int px0 = pixel_of(x0), py0 = pixel_of(y0), px1 = pixel_of(x1), py1 = pixel_of(y1);
+        if (px0 == px1 && py0 == py1) {
+            if (px0 >= 0 && px0 < w && py0 >= 0 && py0 < h)
+                put(px0, py0);
+            return;
+        }
+        // The line walk clips point by point but expects lines that are
+        // not wholly beyond an edge.
+        if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, put);
     };
-    descent<decltype(sink)> d(p, sink, max_parts);
+    descent<decltype(sink), canvas> d(p, sink, cv, max_parts);
     stats s = d.run();
-    s.lit = lit;
+    s.lit = cv.lit;
     return s;
 }
 
