@@ -202,20 +202,30 @@ double seconds_of(int depth)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Lower bounds only: the first stage shown stays a second, others half.
+// A busy wait overshoots by a scheduling slice, not by a third of a
+// second: the upper bounds hold on a loaded machine and still catch a
+// hold that lasts half as long again.
+constexpr double overshoot = 0.3;  // seconds
+
+// The first stage shown stays a second, the others half a second.
 TEST(Hold, FirstStageHoldsASecondOthersHalf)
 {
     gl_double::reset();
-    EXPECT_GE(seconds_of(1), 1.0);
-    EXPECT_GE(seconds_of(2), 0.5);
-    EXPECT_GE(seconds_of(0), 0.5);
+    const struct { int depth; double hold; } stages[] = {{1, 1.0}, {2, 0.5}, {0, 0.5}};
+    for (const auto& s : stages) {
+        const double held = seconds_of(s.depth);
+        EXPECT_GE(held, s.hold) << "depth " << s.depth;
+        EXPECT_LE(held, s.hold + overshoot) << "depth " << s.depth;
+    }
 }
 
-TEST(Hold, DelayWaitsAtLeastTheTicks)
+TEST(Hold, DelayWaitsTheTicks)
 {
     const auto start = std::chrono::steady_clock::now();
     delay(30);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    const std::chrono::duration<double> held = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(held.count(), 0.030);
+    EXPECT_LE(held.count(), 0.030 + overshoot);
 }
 
 }  // namespace
