@@ -67,6 +67,11 @@ const bad_input bad_inputs[] = {
     {{"-g", "0,0 0.5,1e999 1,0", "-o", "@/a.png"}, 2, "generator point 2: '1e999' is not a finite decimal number"},
     {{"-g", "0,0 nan,0 1,0", "-o", "@/a.png"}, 2, "generator point 2: 'nan' is not a decimal number"},
     {{"-g", "0,0 0.5 1,0", "-o", "@/a.png"}, 2, "generator point 2: '0.5' is not a point x,y"},
+    // One character too many makes the whole word not a number.
+    {{"-g", "0,0 0.5x,0.2 1,0", "-o", "@/a.png"}, 2, "generator point 2: '0.5x' is not a decimal number"},
+    {{"-g", "0,0 0.5,0.2 1,0e", "-o", "@/a.png"}, 2, "generator point 3: '0e' is not a decimal number"},
+    {{"-p", "1", "--origin", "10,20", "--scale", "0.5x", "-o", "@/a.png"}, 2,
+     "--scale: '0.5x' is not a decimal number"},
     {{"-p", "1", "--origin", "10,20", "--scale", "inf", "-o", "@/a.png"}, 2, "--scale: 'inf' is not a decimal"},
     {{"-p", "1", "--origin", "10,20", "--scale", "0", "-o", "@/a.png"}, 2, "--scale: '0' is not above 0"},
     {{"-p", "1", "--origin", "10.5,20", "--scale", "2", "-o", "@/a.png"}, 2, "--origin: '10.5' is not a whole number"},
