@@ -128,6 +128,24 @@ TEST(Cli, ExistingFileIsKeptWhenTheRunFails)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"keep.png"});
 }
 
+// A write that fails midway, here at a file-size limit of 1000 bytes
+// (each file of preset 1 is larger), leaves the old file as it was and
+// no partial or temporary file beside it.
+TEST(Cli, WriteFailingMidwayKeepsTheOldFile)
+{
+    for (const char* name : {"curve.png", "curve.gif", "curve.svg"}) {
+        scratch_dir dir;
+        ASSERT_EQ(run_render({"-p", "3", "-d", "2", "-o", dir / name}).status, 0) << name;
+        const std::string old = read_text(dir / name);
+        const run_result r = run_render({"-p", "1", "-o", dir / name}, 1000);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.err.rfind("koch-render: cannot write '" + dir / name + "': ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+        EXPECT_TRUE(read_text(dir / name) == old) << name << " changed";
+        EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+    }
+}
+
 // Runs koch-render with its standard error on a pseudo-terminal;
 // returns what the terminal received.
 std::string run_on_terminal(const std::vector<std::string>& args, int& status)
