@@ -145,94 +145,25 @@ struct coarse_part {
     int left;
 };
 
-constexpr double cover_from_px = 0.6;  // radius from which a part is checked against lit pixels
-
-int pixel_floor(double v)
-{
-    return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9)));
-}
-
-// The picture with its lit pixels counted in blocks of 2^l x 2^l pixels,
-// so that a part whose whole region is lit already can be cut: it could
-// only light those pixels again. Space-filling curves pass over the same
-// pixels many times.
-class canvas {
-public:
-    canvas(std::vector<std::uint8_t>& pic, int w, int h) : pic_(pic), w_(w), h_(h)
-    {
-        pic_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        for (int l = 1; (1 << (l - 1)) < std::max(w, h); ++l)
-            counts_.emplace_back(static_cast<std::size_t>(((w >> l) + 1) * ((h >> l) + 1)), 0);
-    }
+// The picture being drawn, counting what it lights.
+struct canvas {
+    std::vector<std::uint8_t>& pic;
+    int w;
+    std::int64_t lit = 0;
 
     void light(int x, int y)
     {
-        std::uint8_t& px = pic_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
-        if (px != 0)
-            return;
+        std::uint8_t& px = pic[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        lit += px == 0;
         px = 1;
-        ++lit;
-        for (std::size_t l = 1; l <= counts_.size(); ++l)
-            ++counts_[l - 1][static_cast<std::size_t>((y >> l) * ((w_ >> l) + 1) + (x >> l))];
     }
-
-    // Whether every pixel of the box that lies in the picture is lit.
-    bool full(int x0, int y0, int x1, int y1) const
-    {
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, w_ - 1);
-        y1 = std::min(y1, h_ - 1);
-        if (x0 > x1 || y0 > y1)
-            return true;
-        int top = 0;
-        while ((1 << top) < std::max(x1 - x0, y1 - y0) + 1)
-            ++top;
-        // Whole blocks at the box's own scale first, then finer ones that
-        // fit it more tightly.
-        for (int l = top; l >= std::max(0, top - 2); --l)
-            if (blocks_full(l, x0, y0, x1, y1))
-                return true;
-        return false;
-    }
-
-    std::int64_t lit = 0;
-
-private:
-    bool blocks_full(int l, int x0, int y0, int x1, int y1) const
-    {
-        for (int by = y0 >> l; by <= y1 >> l; ++by)
-            for (int bx = x0 >> l; bx <= x1 >> l; ++bx) {
-                if (l == 0) {
-                    if (pic_[static_cast<std::size_t>(by) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(bx)] == 0)
-                        return false;
-                    continue;
-                }
-                const int bw = std::min(w_, (bx + 1) << l) - (bx << l);
-                const int bh = std::min(h_, (by + 1) << l) - (by << l);
-                const std::uint32_t n = counts_[static_cast<std::size_t>(l - 1)]
-                                               [static_cast<std::size_t>(by * ((w_ >> l) + 1) + bx)];
-                if (n != static_cast<std::uint32_t>(bw * bh))
-                    return false;
-            }
-        return true;
-    }
-
-    std::vector<std::uint8_t>& pic_;
-    int w_, h_;
-    std::vector<std::vector<std::uint32_t>> counts_;  // counts_[l - 1]: blocks of 2^l
 };
 
-// Nothing is lit for a trace: no part is ever cut for it.
-struct no_canvas {
-    bool full(int, int, int, int) const { return false; }
-};
-
-template <class Sink, class Cover>
+template <class Sink>
 class descent {
 public:
-    descent(const plan& p, Sink& sink, const Cover& cover, std::int64_t max_parts)
-        : p_(p), sink_(sink), cover_(cover), max_parts_(max_parts)
+    descent(const plan& p, Sink& sink, std::int64_t max_parts)
+        : p_(p), sink_(sink), max_parts_(max_parts)
     {
         for (const cplx& q : p.g)
             gc_.push_back(std::conj(q));
@@ -241,6 +172,14 @@ public:
         cc_ = std::conj(p.bound.center);
         xmax_ = p.width - 0.5;
         ymax_ = p.height - 0.5;
+        if (p.depth == depth_pixel) {
+            const double l2 = p.bound.limit * p.bound.limit;
+            leaf2_ = 0.25 / l2;
+            // Recursion only as deep as a few hundred levels: parts at
+            // most 64 pixels across, with enough contraction.
+            const double levels = std::log(128.0) / -std::log(p.bound.ratio);
+            inside_len2_ = levels <= 300 ? 64.0 * 64.0 / l2 : 0;
+        }
     }
 
     stats run()
@@ -265,12 +204,13 @@ public:
 private:
     const plan& p_;
     Sink& sink_;
-    const Cover& cover_;
     std::int64_t max_parts_;
     std::vector<cplx> gc_, hc_;  // conjugated points and segments
     cplx cc_;
     double xmax_, ymax_;
     stats st_;
+    double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
+    double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
 
     double reach(int left) const
     {
@@ -387,12 +327,17 @@ private:
             st_.deepest = std::max(st_.deepest, q.level);
             const double len2 = q.dx * q.dx + q.dy * q.dy;
             if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
-                sink_(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
+                sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
                 continue;
             }
-            if (q.left < 0 && len2 * p_.bound.limit * p_.bound.limit >= cover_from_px * cover_from_px &&
-                covered(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit))
+            if (q.left < 0 && len2 <= inside_len2_ &&
+                wholly_inside(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
+                --st_.parts;
+                inside(q.ax, q.ay, q.dx, q.dy, q.level);
+                if (!st_.complete)
+                    return;
                 continue;
+            }
             const int left = q.left < 0 ? -1 : q.left - 1;
             const double rk = reach(left) * (1 + 1e-9);
             for (std::size_t i = n; i-- > 0;) {
@@ -409,11 +354,34 @@ private:
         }
     }
 
-    // Whether every pixel that a point of the disk can land on is lit.
-    bool covered(double ox, double oy, double r) const
+    // Whether a disk lies inside the picture, clear of its edges: then so
+    // does every part below it, and no test is needed down there.
+    bool wholly_inside(double ox, double oy, double r) const
     {
-        return cover_.full(pixel_floor(ox - r + 0.5), pixel_floor(oy - r + 0.5), pixel_floor(ox + r + 0.5),
-                           pixel_floor(oy + r + 0.5));
+        const double m = r + 1e-6;
+        return ox - m >= -0.5 && oy - m >= -0.5 && ox + m <= xmax_ && oy + m <= ymax_;
+    }
+
+    // Pixel mode below a part that lies wholly inside the picture: plain
+    // recursion, nothing to cut.
+    void inside(double ax, double ay, double dx, double dy, int level)
+    {
+        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+            st_.complete = false;
+            return;
+        }
+        ++st_.parts;
+        st_.deepest = std::max(st_.deepest, level);
+        const double len2 = dx * dx + dy * dy;
+        if (len2 <= leaf2_) {
+            sink_.inside(ax, ay, ax + dx, ay + dy);
+            return;
+        }
+        for (std::size_t i = 0; i < hc_.size() && st_.complete; ++i) {
+            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+            const double hx = hc_[i].real(), hy = -hc_[i].imag();
+            inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1);
+        }
     }
 
     // A leaf larger than fine_px: the segment through the point nearest
@@ -437,18 +405,8 @@ private:
         line(n.a + s0 * dir, n.a + s1 * dir);
     }
 
-    void line(cplx from, cplx to) { sink_(from.real(), from.imag(), to.real(), to.imag()); }
+    void line(cplx from, cplx to) { sink_.line(from.real(), from.imag(), to.real(), to.imag()); }
 };
-
-}  // namespace
-
-std::string check_view(const curve& c, const view& v)
-{
-    plan p;
-    return make_plan(c, v, p);
-}
-
-namespace {
 
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
 // picture on each side (Liang-Barsky); false when nothing is left.
@@ -482,18 +440,62 @@ bool clip(double w, double h, double& x0, double& y0, double& x1, double& y1)
 
 int pixel_of(double v)
 {
-    return static_cast<int>(std::floor(v + 0.5));
+    const double u = v + 0.5;
+    const int t = static_cast<int>(u);
+    return t > u ? t - 1 : t;  // floor, without a call
 }
 
+// Hands a trace's segments on, wherever they are.
+struct tracer {
+    const segment_sink& f;
+    void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+    void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+};
+
+// Draws segments into the picture with the viewer's line walk between
+// their rounded ends.
+struct plotter {
+    canvas& cv;
+    int w, h;
+
+    void line(double x0, double y0, double x1, double y1)
+    {
+        const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
+        if (!near && !clip(w, h, x0, y0, x1, y1))
+            return;
+        const int px0 = pixel_of(x0), py0 = pixel_of(y0), px1 = pixel_of(x1), py1 = pixel_of(y1);
+        // The line walk clips point by point but expects lines that are
+        // not wholly beyond an edge.
+        if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+    }
+
+    // A segment at most a pixel long inside the picture: its two rounded
+    // ends are the whole of its line.
+    void inside(double x0, double y0, double x1, double y1)
+    {
+        cv.light(static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5));
+        cv.light(static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
+    }
+};
+
 }  // namespace
+
+std::string check_view(const curve& c, const view& v)
+{
+    plan p;
+    return make_plan(c, v, p);
+}
+
 
 stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
-    const no_canvas none;
-    descent<const segment_sink, no_canvas> d(p, sink, none, max_parts);
+    tracer t{sink};
+    descent<tracer> d(p, t, max_parts);
     return d.run();
 }
 
@@ -505,25 +507,10 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
         return stats{0, 0, 0, false};
     }
     const int w = p.width, h = p.height;
-    canvas cv(pic, w, h);
-    const auto put = [&cv](int x, int y) { cv.light(x, y); };
-    const auto sink = [&](double x0, double y0, double x1, double y1) {
-        const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
-        if (!near && !clip(w, h, x0, y0, x1, y1))
-            return;
-        const int px0 = pixel_of(x0), py0 = pixel_of(y0), px1 = pixel_of(x1), py1 = pixel_of(y1);
-        if (px0 == px1 && py0 == py1) {
-            if (px0 >= 0 && px0 < w && py0 >= 0 && py0 < h)
-                put(px0, py0);
-            return;
-        }
-        // The line walk clips point by point but expects lines that are
-        // not wholly beyond an edge.
-        if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
-            return;
-        line_points_within(w - 1, h - 1, px0, py0, px1, py1, put);
-    };
-    descent<decltype(sink), canvas> d(p, sink, cv, max_parts);
+    pic.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    canvas cv{pic, w};
+    plotter pl{cv, w, h};
+    descent<plotter> d(p, pl, max_parts);
     stats s = d.run();
     s.lit = cv.lit;
     return s;
