@@ -1,6 +1,7 @@
 // koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
 // Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N,
-// --origin X,Y with --scale S, -o/--output FILE, -h/--help.
+// --origin X,Y with --scale S, -o/--output FILE, --format F, -h/--help,
+// --version.
 #include <getopt.h>
 
 #include <cstdio>
@@ -15,20 +16,25 @@ namespace {
 
 const char usage[] =
     "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
+    "                   [--format png|gif|svg]\n"
     "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
     "  -p, --preset K       built-in curve K, 1..8 (default 1), with its placement\n"
     "  -g, --generator PTS  own generator of 2 to 32 points \"x,y x,y ...\", curve units,\n"
     "                       y up; placed to fit the picture unless --origin/--scale\n"
     "  -d, --depth N        stage 0..29 (default: the preset's deepest stage; for -g the\n"
-    "                       deepest with at most 2000000 leaf segments)\n"
+    "                       deepest with at most 2000000 leaf segments; for an SVG at\n"
+    "                       most 2000000 segments)\n"
     "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
     "      --scale S        pixels per curve unit (> 0); the two go together\n"
     "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
     "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
-    "                       FILE.svg: the stage as one polyline (at most 2000000 segments)\n"
-    "  -h, --help           print this text\n";
+    "                       FILE.svg: the stage as paths (at most 2000000 segments);\n"
+    "                       -: standard output, with --format\n"
+    "      --format F       png, gif or svg, whatever FILE's name\n"
+    "  -h, --help           print this text\n"
+    "      --version        print the version\n";
 
-enum { opt_origin = 256, opt_scale };
+enum { opt_origin = 256, opt_scale, opt_format, opt_version };
 
 const option long_options[] = {
     {"preset", required_argument, nullptr, 'p'},
@@ -38,6 +44,8 @@ const option long_options[] = {
     {"scale", required_argument, nullptr, opt_scale},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
+    {"format", required_argument, nullptr, opt_format},
+    {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -50,7 +58,7 @@ std::string offending(char** argv, bool unknown)
     return argv[optind - 1];
 }
 
-// Reads the command line into a job; returns false after --help.
+// Reads the command line into a job; returns false after --help or --version.
 bool parse(int argc, char** argv, job& j)
 {
     bool preset_given = false, origin_given = false, scale_given = false;
@@ -84,8 +92,14 @@ bool parse(int argc, char** argv, job& j)
         case 'o':
             j.output = optarg;
             break;
+        case opt_format:
+            j.format = optarg;
+            break;
         case 'h':
             std::fputs(usage, stdout);
+            return false;
+        case opt_version:
+            std::puts("koch-render " KOCH_VERSION);
             return false;
         case ':':
             throw failure{status_usage, "option " + offending(argv, false) + " needs a value"};
