@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render_support.h"
@@ -364,6 +365,34 @@ TEST(Cli, TargetsKeepTheirModeAndLinks)
         EXPECT_EQ(got, want) << "nothing else is left in the folder";
     }
     umask(old_mask);
+}
+
+// A device or a named pipe is written into, not replaced by a file.
+TEST(Cli, DeviceOrPipeIsWrittenInto)
+{
+    const run_result r = run_render({"-p", "1", "-d", "2", "-o", "/dev/null", "--format", "png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    EXPECT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was replaced";
+
+    scratch_dir dir;
+    ASSERT_EQ(run_render({"-p", "1", "-d", "2", "-o", dir / "ref.svg"}).status, 0);
+    const std::string pipe = dir / "pipe.svg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = read_text(pipe); });
+    const run_result p = run_render({"-p", "1", "-d", "2", "-o", pipe});
+    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // ends the reader's wait if
+    if (writer >= 0)                                                //   koch-render never came
+        close(writer);
+    reader.join();
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(got, read_text(dir / "ref.svg"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pipe.svg", "ref.svg"}));
 }
 
 // A file that the user may not write is kept, as cp keeps it, though the

@@ -134,6 +134,15 @@ output_file::output_file(const std::string& target, bool binary) : target_(targe
         return;
     }
     refuse_folder(target);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device or a pipe (/dev/null, a FIFO, /dev/stdout on a pipe) is
+        // written into, as cp writes into it; a rename would replace it.
+        refuse_unwritable(target, target);
+        temp_ = target;
+        direct_ = true;
+        return;
+    }
     path_ = follow_links(target);
     refuse_unwritable(target, path_);
     open_temporary(folder_of(path_));
@@ -174,7 +183,9 @@ output_file::~output_file()
 
 void output_file::commit()
 {
-    if (path_.empty()) {
+    if (direct_) {
+        // the writer wrote it in place
+    } else if (path_.empty()) {
         copy_to_stdout();
         if (named_)
             unlink(temp_.c_str());

@@ -8,7 +8,8 @@
 // and removed on failure or on SIGINT, SIGTERM and SIGHUP. A symbolic
 // link is written through to its target; an existing file keeps its
 // permission bits; a file that the user may not write is not replaced.
-// Standard output gets the data once complete, from an unnamed spool.
+// A device or a named pipe is written into directly. Standard output gets
+// the data once complete, from an unnamed spool.
 #pragma once
 
 #include <string>
@@ -45,8 +46,10 @@ private:
     void copy_to_stdout();
 
     std::string target_;   // as given, for messages
-    std::string path_;     // the file to write: target_ with its links followed
+    std::string path_;     // the file to write: target_ with its links followed;
+                           //   empty for standard output
     std::string temp_;     // see temp(); empty once committed
     bool named_ = false;   // temp_ is a real name, to remove if not committed
+    bool direct_ = false;  // a device or a pipe: temp_ is the target itself
     int fd_ = -1;          // the temporary, open
 };
