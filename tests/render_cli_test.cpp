@@ -421,7 +421,7 @@ TEST(Cli, FileTheUserMayNotWriteIsKept)
     const run_result r = run_command({KOCH_RENDER, "-p", "1", "-d", "2", "-o", file}, uid, gid);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "koch-render: cannot replace '" + file + "': it is not writable for you\n");
-    EXPECT_EQ(read_text(file), "old");
+    EXPECT_TRUE(read_text(file) == "old") << "the file was replaced";
     std::vector<std::string> names = dir.names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "theirs.png"}));
