@@ -158,7 +158,9 @@ void output_file::open_temporary(const std::string& folder)
             temp_ = "/proc/self/fd/" + std::to_string(fd_);
             return;
         }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)  // no unnamed files here
+        // These three say that the file system or kernel has no unnamed
+        // files; any other error is the folder's own.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             io_failure(target_, errno);
     }
     std::string name = folder + "/." + (path_.empty() ? "koch-render" : name_of(path_)) + ".XXXXXX";
