@@ -1,5 +1,6 @@
-// The parsers of koch-render's numbers: the first byte chooses the
-// parser, the rest is the text. Each must return a value within its
+// The parsers of koch-render's numbers and the view engine's exact
+// decimals (centres and zooms): the first byte chooses the parser, the
+// rest is the text. Each must return a value within its
 // bounds or throw a usage failure, and nothing else. (A message may
 // quote control characters; main() prints them escaped.)
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "render/failure.h"
 #include "render/numbers.h"
+#include "zoom/decimal.h"
 
 namespace {
 
@@ -37,6 +39,34 @@ void pixel(const std::string& text)
         std::abort();
 }
 
+void size(const std::string& text)
+{
+    const auto [w, h] = parse_size(text);
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || w < 1 || w > 8192 || h < 1 || h > 8192 ||
+        w != std::strtol(text.c_str(), nullptr, 10) || h != std::strtol(text.c_str() + x + 1, nullptr, 10))
+        std::abort();
+}
+
+// The engine's reading keeps every digit: accepted text is a decimal
+// strtod reads whole, and the digits kept have no leading or trailing
+// zeros. A refusal is one line.
+void exact_decimal(const std::string& text)
+{
+    zoom::decimal d;
+    const std::string why = zoom::read_decimal(text, d);
+    if (!why.empty()) {
+        if (why.find('\n') != std::string::npos)
+            std::abort();
+        return;
+    }
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() ||
+        (!d.digits.empty() && (d.digits.front() == '0' || d.digits.back() == '0')))
+        std::abort();
+}
+
 void generator(const std::string& text)
 {
     const auto points = parse_generator(text);
@@ -47,8 +77,9 @@ void generator(const std::string& text)
             std::abort();
 }
 
-// The centre and size parsers join this table when they exist.
-void (*const parsers[])(const std::string&) = {decimal, whole, pixel, generator};
+// The centre is split at its comma by main(), each half read as an exact
+// decimal.
+void (*const parsers[])(const std::string&) = {decimal, whole, pixel, generator, size, exact_decimal};
 
 }  // namespace
 

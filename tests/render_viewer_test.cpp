@@ -127,9 +127,10 @@ TEST(Gif, FramesAreTheStagesHeldAsTheViewerHoldsThem)
         int preset, depth;  // -1: the preset's limit
         std::vector<int> delays;
     } cases[] = {
-        {1, -1, {100, 50, 50, 50, 50, 50, 50}},
-        {5, 3, {100, 50, 50}},
-        {6, 1, {100}},
+        // Depth 1 held 1 s, later stages 0.5 s, the finished curve 3 s.
+        {1, -1, {100, 50, 50, 50, 50, 50, 300}},
+        {5, 3, {100, 50, 300}},
+        {6, 1, {300}},
     };
     for (const auto& c : cases) {
         scratch_dir dir;
@@ -147,14 +148,15 @@ TEST(Gif, FramesAreTheStagesHeldAsTheViewerHoldsThem)
     }
 }
 
-// Stages 1 to 0 would be no frame at all: depth 0 gives the base line.
+// Stages 1 to 0 would be no frame at all: depth 0 gives the base line,
+// held as the finished curve.
 TEST(Gif, DepthZeroIsOneFrameOfTheBaseLine)
 {
     scratch_dir dir;
     ASSERT_EQ(run_render({"-p", "1", "-d", "0", "-o", dir / "zero.gif"}).status, 0);
     const gif_contents gif = read_gif(dir / "zero.gif");
     ASSERT_EQ(gif.frames.size(), 1u);
-    EXPECT_EQ(gif.delays, std::vector<int>{100});
+    EXPECT_EQ(gif.delays, std::vector<int>{300});
     EXPECT_TRUE(gif.frames[0] == preset_pass_picture(1, 0));
 }
 

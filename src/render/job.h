@@ -14,7 +14,19 @@ struct job {
     int origin_x = 0;                    //   preset's placement or the fit
     int origin_y = 0;
     double scale = 0;
-    std::string output;                  // .png, .gif or .svg
+    std::string output;                  // .png, .gif or .svg; "-": standard output
+    std::string format;                  // png, gif or svg; empty: from the output's name
+
+    // A view (any of these given): the picture's size, the curve point at
+    // its middle and the magnification, as decimal text, every digit
+    // counting; depth `pixel`; a zoom video from `zoom` to `zoom_to`.
+    bool sized = false;
+    int width = 800, height = 600;
+    std::string center_x, center_y;      // empty: the default centre
+    std::string zoom;                    // empty: 1
+    bool pixel = false;                  // -d pixel
+    std::string zoom_to;                 // empty: no zoom video
+    int frames = 0;                      // frames of the video, 2 .. 10000
 };
 
 // Leaves of the default depth of an own generator; the fuzzing build
@@ -25,7 +37,10 @@ struct job {
 constexpr double custom_leaves_default = KOCH_LEAVES_DEFAULT;
 
 // The deepest stage of a generator of `segments` segments with at most
-// custom_leaves_default leaves (29 at most).
+// `leaves` leaves (29 at most).
+int deepest_within(int segments, double leaves);
+
+// The deepest stage with at most custom_leaves_default leaves.
 int default_depth(int segments);
 
 // Checks the job, loads its curve into the curve state, places it and

@@ -65,8 +65,6 @@ std::string read_decimal(const std::string& text, decimal& d)
     std::size_t last = mantissa.find_last_not_of('0');
     d.digits = mantissa.substr(first, last + 1 - first);
     d.exp10 = exponent - point + static_cast<long>(mantissa.size() - 1 - last);
-    if (std::labs(d.exp10) > decimal_exp10_max + 2 * static_cast<long>(decimal_text_max))
-        return "is out of range";
     return "";
 }
 
@@ -98,8 +96,9 @@ bool to_fixed(const decimal& d, int scale_exp, fixed& out)
     // log2 |d| - scale_exp must stay below 68
     if ((magnitude10(d) - 0.5) * 3.3219280948873623 - scale_exp > 68)
         return false;
-    if (std::labs(d.exp10) > decimal_exp10_max + 2 * static_cast<long>(decimal_text_max))
-        return false;
+    // Far below the last fixed bit: zero, and no huge power of ten.
+    if ((magnitude10(d) + 1) * 3.3219280948873623 - scale_exp < -fixed_fraction_bits - 8)
+        return true;
     cpp_int n(d.digits);
     const long shift = fixed_fraction_bits - scale_exp;  // bits of the result below the unit
     cpp_int num = n, den = 1;

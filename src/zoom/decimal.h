@@ -16,7 +16,6 @@ struct decimal {
 };
 
 constexpr std::size_t decimal_text_max = 1000;  // characters read at all
-constexpr long decimal_exp10_max = 400;          // |exponent| after normalising
 
 // Reads an optional sign, digits with an optional fraction and an
 // optional exponent ("-0.25", "1e-3"). Returns "" or what is wrong.

@@ -162,6 +162,20 @@ struct coarse_part {
     int left;
 };
 
+// The picture being drawn, counting what it lights.
+struct canvas {
+    std::vector<std::uint8_t>& pic;
+    int w;
+    std::int64_t lit = 0;
+
+    void light(int x, int y)
+    {
+        std::uint8_t& px = pic[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        lit += px == 0;
+        px = 1;
+    }
+};
+
 template <class Sink>
 class descent {
 public:
@@ -175,6 +189,14 @@ public:
         cc_ = std::conj(p.bound.center);
         xmax_ = p.width - 0.5;
         ymax_ = p.height - 0.5;
+        if (p.depth == depth_pixel) {
+            const double l2 = p.bound.limit * p.bound.limit;
+            leaf2_ = 0.25 / l2;
+            // Recursion only as deep as a few hundred levels: parts at
+            // most 64 pixels across, with enough contraction.
+            const double levels = std::log(128.0) / -std::log(p.bound.ratio);
+            inside_len2_ = levels <= 300 ? 64.0 * 64.0 / l2 : 0;
+        }
     }
 
     stats run()
@@ -204,6 +226,8 @@ private:
     cplx cc_;
     double xmax_, ymax_;
     stats st_;
+    double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
+    double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
 
     double reach(int left) const
     {
@@ -299,31 +323,81 @@ private:
         }
     }
 
+    // Expands a part in the pixel frame, depth first, children in curve
+    // order. Written out in doubles: this loop is where a frame's time goes.
     void fine(const fine_part& top, int level)
     {
         struct item {
-            fine_part part;
-            int level;
+            double ax, ay, dx, dy;
+            int left, level;
         };
-        std::vector<item> stack{{top, level}};
+        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level}};
+        const std::size_t n = hc_.size();
+        const double cx = p_.bound.center.real(), cy = p_.bound.center.imag();
+        const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
         while (!stack.empty()) {
             if (over_budget())
                 return;
-            const item it = stack.back();
+            const item q = stack.back();
             stack.pop_back();
-            const fine_part& q = it.part;
             ++st_.parts;
-            st_.deepest = std::max(st_.deepest, it.level);
-            if (q.left == 0 || (q.left < 0 && std::abs(q.d) * p_.bound.limit <= 0.5)) {
-                line(q.a, q.a + q.d);
+            st_.deepest = std::max(st_.deepest, q.level);
+            const double len2 = q.dx * q.dx + q.dy * q.dy;
+            if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
+                sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
+                continue;
+            }
+            if (q.left < 0 && len2 <= inside_len2_ &&
+                wholly_inside(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
+                --st_.parts;
+                inside(q.ax, q.ay, q.dx, q.dy, q.level);
+                if (!st_.complete)
+                    return;
                 continue;
             }
             const int left = q.left < 0 ? -1 : q.left - 1;
-            for (std::size_t i = hc_.size(); i-- > 0;) {
-                const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
-                if (visible(a, d, left))
-                    stack.push_back({{a, d, left}, it.level + 1});
+            const double rk = reach(left) * (1 + 1e-9);
+            for (std::size_t i = n; i-- > 0;) {
+                const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+                const double hx = hc_[i].real(), hy = -hc_[i].imag();
+                const double ax = q.ax + gx * q.dx + gy * q.dy, ay = q.ay + gx * q.dy - gy * q.dx;
+                const double dx = hx * q.dx + hy * q.dy, dy = hx * q.dy - hy * q.dx;
+                const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
+                const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
+                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
+                if (ex * ex + ey * ey <= r * r)
+                    stack.push_back({ax, ay, dx, dy, left, q.level + 1});
             }
+        }
+    }
+
+    // Whether a disk lies inside the picture, clear of its edges: then so
+    // does every part below it, and no test is needed down there.
+    bool wholly_inside(double ox, double oy, double r) const
+    {
+        const double m = r + 1e-6;
+        return ox - m >= -0.5 && oy - m >= -0.5 && ox + m <= xmax_ && oy + m <= ymax_;
+    }
+
+    // Pixel mode below a part that lies wholly inside the picture: plain
+    // recursion, nothing to cut.
+    void inside(double ax, double ay, double dx, double dy, int level)
+    {
+        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+            st_.complete = false;
+            return;
+        }
+        ++st_.parts;
+        st_.deepest = std::max(st_.deepest, level);
+        const double len2 = dx * dx + dy * dy;
+        if (len2 <= leaf2_) {
+            sink_.inside(ax, ay, ax + dx, ay + dy);
+            return;
+        }
+        for (std::size_t i = 0; i < hc_.size() && st_.complete; ++i) {
+            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+            const double hx = hc_[i].real(), hy = -hc_[i].imag();
+            inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1);
         }
     }
 
@@ -348,18 +422,8 @@ private:
         line(n.a + s0 * dir, n.a + s1 * dir);
     }
 
-    void line(cplx from, cplx to) { sink_(from.real(), from.imag(), to.real(), to.imag()); }
+    void line(cplx from, cplx to) { sink_.line(from.real(), from.imag(), to.real(), to.imag()); }
 };
-
-}  // namespace
-
-std::string check_view(const curve& c, const view& v)
-{
-    plan p;
-    return make_plan(c, v, p);
-}
-
-namespace {
 
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
 // picture on each side (Liang-Barsky); false when nothing is left.
@@ -393,17 +457,62 @@ bool clip(double w, double h, double& x0, double& y0, double& x1, double& y1)
 
 int pixel_of(double v)
 {
-    return static_cast<int>(std::floor(v + 0.5));
+    const double u = v + 0.5;
+    const int t = static_cast<int>(u);
+    return t > u ? t - 1 : t;  // floor, without a call
 }
 
+// Hands a trace's segments on, wherever they are.
+struct tracer {
+    const segment_sink& f;
+    void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+    void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+};
+
+// Draws segments into the picture with the viewer's line walk between
+// their rounded ends.
+struct plotter {
+    canvas& cv;
+    int w, h;
+
+    void line(double x0, double y0, double x1, double y1)
+    {
+        const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
+        if (!near && !clip(w, h, x0, y0, x1, y1))
+            return;
+        const int px0 = pixel_of(x0), py0 = pixel_of(y0), px1 = pixel_of(x1), py1 = pixel_of(y1);
+        // The line walk clips point by point but expects lines that are
+        // not wholly beyond an edge.
+        if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+    }
+
+    // A segment at most a pixel long inside the picture: its two rounded
+    // ends are the whole of its line.
+    void inside(double x0, double y0, double x1, double y1)
+    {
+        cv.light(static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5));
+        cv.light(static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
+    }
+};
+
 }  // namespace
+
+std::string check_view(const curve& c, const view& v)
+{
+    plan p;
+    return make_plan(c, v, p);
+}
+
 
 stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
-    descent<const segment_sink> d(p, sink, max_parts);
+    tracer t{sink};
+    descent<tracer> d(p, t, max_parts);
     return d.run();
 }
 
@@ -416,21 +525,11 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
     }
     const int w = p.width, h = p.height;
     pic.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    std::int64_t lit = 0;
-    const auto put = [&](int x, int y) {
-        std::uint8_t& px = pic[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-        lit += px == 0;
-        px = 1;
-    };
-    const auto sink = [&](double x0, double y0, double x1, double y1) {
-        const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
-        if (!near && !clip(w, h, x0, y0, x1, y1))
-            return;
-        line_points_within(w - 1, h - 1, pixel_of(x0), pixel_of(y0), pixel_of(x1), pixel_of(y1), put);
-    };
-    descent<decltype(sink)> d(p, sink, max_parts);
+    canvas cv{pic, w};
+    plotter pl{cv, w, h};
+    descent<plotter> d(p, pl, max_parts);
     stats s = d.run();
-    s.lit = lit;
+    s.lit = cv.lit;
     return s;
 }
 
