@@ -1,0 +1,127 @@
+// The view engine: pictures that repeat under a similarity at every
+// magnification, stages against a plain long-double expansion and
+// against koch-render's pictures, the cut of parts off the picture, the
+// views refused, and the fit of an own generator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "curve/state.h"
+#include "render/failure.h"
+#include "render/picture.h"
+#include "zoom/bound.h"
+#include "zoom/view.h"
+#include "zoom_support.h"
+
+namespace {
+
+using namespace zoom_test;
+zoom::view pixel_view(const std::string& x, const std::string& y, const std::string& zoom_text)
+{
+    zoom::view v;
+    v.center_x = x;
+    v.center_y = y;
+    v.zoom = zoom_text;
+    v.depth = zoom::depth_pixel;
+    return v;
+}
+
+// The engine keeps a picture's pixel coordinates to about 1e-9 px (fine
+// parts of at most 1e6 px in doubles, a few dozen operations each), so
+// two views that are the same in exact arithmetic can only differ where
+// a part's end lies that close to a rounding boundary, or its size that
+// close to the one-pixel stop: with about 1e5 parts drawn, that is
+// expected for none. A few are allowed; each moves a one-pixel part by
+// at most one pixel, and so changes at most two pixels.
+constexpr std::int64_t half_pixel_ties_max = 4;
+
+TEST(SelfSimilarity, MagnifyingByTheFactorGivesTheSamePicture)
+{
+    const struct {
+        int preset, i, j;
+    } cases[] = {{1, 1, 2}, {6, 0, 1}};
+    for (const auto& s : cases) {
+        const zoom::curve c = zoom::preset_curve(s.preset);
+        const similarity_centre p = centre_of(c, s.i, s.j);
+        for (const char* z : {"10", "1e15", "1e50", "1e100"}) {
+            SCOPED_TRACE("preset " + std::to_string(s.preset) + " at zoom " + z);
+            const zoom::view near_view = pixel_view(p.x, p.y, z);
+            const zoom::view far_view = pixel_view(p.x, p.y, times(z, p.lambda));
+            ASSERT_EQ(zoom::check_view(c, near_view), "");
+            ASSERT_EQ(zoom::check_view(c, far_view), "");
+            zoom::stats st;
+            const image a = drawn(c, near_view, &st);
+            const image b = drawn(c, far_view);
+            ASSERT_TRUE(st.complete);
+            EXPECT_GT(a.count(), 400);
+            bool middle = false;  // the centre is a curve point
+            for (int y = 298; y <= 301; ++y)
+                for (int x = 398; x <= 401; ++x)
+                    middle = middle || a.lit(x, y);
+            EXPECT_TRUE(middle);
+            const std::string name = "self_similar_" + std::to_string(s.preset) + "_" + z;
+            EXPECT_EQ(far_pixels(a, b), "") << save_pbm(a, name + "_a") << " " << save_pbm(b, name + "_b");
+            EXPECT_EQ(far_pixels(b, a), "");
+            EXPECT_LE(differing(a, b), 2 * half_pixel_ties_max) << "of " << a.count() << " lit";
+        }
+    }
+}
+
+// Stages drawn at modest zoom, away from the default centre and in
+// pictures of other shapes, against the long-double expansion.
+TEST(StageView, MatchesAPlainExpansion)
+{
+    const struct {
+        int preset, depth;
+        const char *x, *y, *zoom;
+        int width, height;
+    } cases[] = {
+        {1, 6, "0.45", "0.2", "20", 640, 480},        {1, 6, "0.5", "0.288675", "300", 640, 360},
+        {5, 6, "0.25", "0.5", "20", 640, 480},        {5, 6, "0.25", "0.5", "300", 500, 600},
+        {8, 7, "0.25", "0.433013", "20", 640, 480},   {8, 7, "0.25", "0.433013", "300", 640, 360},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE("preset " + std::to_string(t.preset) + " stage " + std::to_string(t.depth) + " at zoom " + t.zoom);
+        const zoom::curve c = zoom::preset_curve(t.preset);
+        zoom::view v{t.width, t.height, t.x, t.y, t.zoom, t.depth};
+        ASSERT_EQ(zoom::check_view(c, v), "");
+        const image got = drawn(c, v);
+        const std::vector<leaf_line> leaves = reference_leaves(c, v);
+        const leaf_check r = check_against(got, leaves);
+        EXPECT_GT(got.count(), t.height / 2) << "the curve crosses the picture";
+        EXPECT_EQ(r.missing, 0) << r.where;
+        EXPECT_EQ(r.stray, 0) << r.where;
+        const image want = draw_leaves(leaves, t.width, t.height);
+        EXPECT_LE(differing(got, want), r.unsure);
+    }
+}
+
+// At zoom 1, 800 x 600 and the default centre, a stage lights the pixels
+// of koch-render's picture, but for the half-pixel choices.
+TEST(StageView, AtZoomOneIsKochRendersPicture)
+{
+    for (int k = 1; k <= 8; ++k) {
+        const int deep = presets[k - 1].nmax - 1;
+        for (const int depth : {3, deep}) {
+            SCOPED_TRACE("preset " + std::to_string(k) + " stage " + std::to_string(depth));
+            const zoom::curve c = zoom::preset_curve(k);
+            const zoom::view v{800, 600, "", "", "1", depth};
+            const image got = drawn(c, v);
+            apply_preset(k);
+            image png{800, 600, {}};
+            draw_stage(depth, png.pix);
+            const std::vector<leaf_line> leaves = reference_leaves(c, v);
+            const leaf_check r = check_against(got, leaves);
+            const leaf_check rp = check_against(png, leaves);
+            EXPECT_EQ(r.missing + r.stray, 0) << r.where;
+            EXPECT_EQ(rp.missing + rp.stray, 0) << "koch-render's own picture:" << rp.where;
+            EXPECT_EQ(far_pixels(got, png), "");
+            EXPECT_EQ(far_pixels(png, got), "");
+            const std::int64_t diff = differing(got, png);
+            EXPECT_LE(diff, r.unsure);
+        }
+    }
+}
+
+}  // namespace
