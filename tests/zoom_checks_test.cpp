@@ -62,8 +62,10 @@ TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
 
 // A tiny picture around a curve point at deep zoom lies inside one part
 // of every level down to the pixel: the descent follows it, expanding a
-// few parts per level, and the cost grows with the levels, not with the
-// segments to their power.
+// few parts per level (at most two, here, with their children looked at),
+// and the cost grows with the levels, not with the segments to their
+// power. Parts of level j are 768 Z / 3^j px long, so the descent goes
+// deeper than log3 Z levels before they shrink to a pixel.
 TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
 {
     const zoom::curve c = zoom::preset_curve(1);
@@ -76,6 +78,37 @@ TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
         EXPECT_GT(s.deepest, std::log(std::atof(z)) / std::log(3.0));
         EXPECT_LE(s.parts, 2 * segments * (s.deepest + 1));
     }
+}
+
+// A part is cut when every pixel it could reach is lit already; the
+// picture must come out as if it had been drawn. trace_view cuts no such
+// part: its segments, rounded and drawn, give the uncut picture (parts
+// at depth pixel are at most a pixel long, so no clipping comes in).
+TEST(Culling, CuttingLitRegionsChangesNoPixel)
+{
+    for (int k = 1; k <= 8; ++k)
+        for (const char* z : {"1", "1e6"}) {
+            SCOPED_TRACE("preset " + std::to_string(k) + " at zoom " + z);
+            const zoom::curve c = zoom::preset_curve(k);
+            char x[128], y[128];
+            std::snprintf(x, sizeof x, "%.60g", c.points[1].x);
+            std::snprintf(y, sizeof y, "%.60g", c.points[1].y);
+            const zoom::view v = pixel_view(640, 400, x, y, z);
+            zoom::stats cut;
+            const zoom_test::image got = zoom_test::drawn(c, v, &cut);
+            zoom_test::image uncut{v.width, v.height, std::vector<std::uint8_t>(got.pix.size(), 0)};
+            const auto put = [&uncut](int px, int py) {
+                if (px >= 0 && px < uncut.width && py >= 0 && py < uncut.height)
+                    uncut.pix[static_cast<std::size_t>(py * uncut.width + px)] = 1;
+            };
+            const zoom::stats all = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
+                zoom_test::line_pixels(static_cast<int>(std::floor(x0 + 0.5)), static_cast<int>(std::floor(y0 + 0.5)),
+                                       static_cast<int>(std::floor(x1 + 0.5)), static_cast<int>(std::floor(y1 + 0.5)), put);
+            });
+            EXPECT_GT(got.count(), 100);
+            EXPECT_EQ(zoom_test::differing(got, uncut), 0);
+            EXPECT_LE(cut.parts, all.parts);
+        }
 }
 
 zoom::curve own(std::vector<zoom::point> points)

@@ -1,22 +1,20 @@
-// The view engine: pictures that repeat under a similarity at every
-// magnification, stages against a plain long-double expansion and
-// against koch-render's pictures, the cut of parts off the picture, the
-// views refused, and the fit of an own generator.
+// The view engine's pictures: views that repeat under a similarity of
+// the curve at every magnification, and stages against a plain
+// long-double expansion and against koch-render's pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "curve/state.h"
-#include "render/failure.h"
 #include "render/picture.h"
-#include "zoom/bound.h"
 #include "zoom/view.h"
 #include "zoom_support.h"
 
 namespace {
 
 using namespace zoom_test;
+
 zoom::view pixel_view(const std::string& x, const std::string& y, const std::string& zoom_text)
 {
     zoom::view v;
@@ -31,11 +29,21 @@ zoom::view pixel_view(const std::string& x, const std::string& y, const std::str
 // parts of at most 1e6 px in doubles, a few dozen operations each), so
 // two views that are the same in exact arithmetic can only differ where
 // a part's end lies that close to a rounding boundary, or its size that
-// close to the one-pixel stop: with about 1e5 parts drawn, that is
+// close to the one-pixel stop: with some 1e4 parts drawn, that is
 // expected for none. A few are allowed; each moves a one-pixel part by
 // at most one pixel, and so changes at most two pixels.
 constexpr std::int64_t half_pixel_ties_max = 4;
 
+// Around the fixed point p of f_i o f_j, the view at zoom Z lambda shows
+// the image of the view at zoom Z under f_i o f_j, as long as no other
+// part of the curve reaches into it. For these two that holds from zoom
+// 10 on: the composed part fills the window, and the nearest other parts
+// (for preset 1, those meeting it at its ends, about 0.04 from p) lie
+// outside it. Both compositions are pure magnifications, f real: h_1
+// and h_2 of preset 1 are mirror images (0.333333 and 0.666667 as
+// doubles add up to exactly 1), as are h_0 and h_1 of preset 6. A
+// rotation of order 1e-17 rad would not matter either: it moves no
+// point of an 800 x 600 picture by more than 1e-14 px.
 TEST(SelfSimilarity, MagnifyingByTheFactorGivesTheSamePicture)
 {
     const struct {
