@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -92,6 +93,35 @@ void band_pixels(const leaf_line& s, long double r, int width, int height, Put&&
                 put(x, y);
 }
 
+// Counts the columns (rows, for a line that runs more up than across)
+// between the ends of `s`, a pixel in from each, where no pixel within
+// 2 of the true line is lit; only where that stretch is in the picture.
+void count_gaps(const image& got, const leaf_line& s, leaf_check& r)
+{
+    const bool across = std::fabs(s.x1 - s.x0) >= std::fabs(s.y1 - s.y0);
+    const long double a0 = across ? s.x0 : s.y0, a1 = across ? s.x1 : s.y1;  // along
+    const long double b0 = across ? s.y0 : s.x0, b1 = across ? s.y1 : s.x1;  // across it
+    const int along_size = across ? got.width : got.height, across_size = across ? got.height : got.width;
+    if (a0 == a1)
+        return;
+    const long double lo = std::max(std::min(a0, a1) + 1, 0.0L);
+    const long double hi = std::min(std::max(a0, a1) - 1, static_cast<long double>(along_size - 1));
+    for (long double m = std::ceil(lo); m <= hi; ++m) {
+        const int c = rounded(b0 + (m - a0) * (b1 - b0) / (a1 - a0));
+        if (c < 2 || c > across_size - 3)
+            continue;
+        bool found = false;
+        for (int o = -2; o <= 2 && !found; ++o)
+            found = across ? got.lit(static_cast<int>(m), c + o) : got.lit(c + o, static_cast<int>(m));
+        if (!found) {
+            ++r.gaps;
+            if (r.where.size() < 200)
+                r.where += " gap (" + std::to_string(across ? static_cast<int>(m) : c) + "," +
+                           std::to_string(across ? c : static_cast<int>(m)) + ")";
+        }
+    }
+}
+
 }  // namespace
 
 std::int64_t image::count() const
@@ -168,17 +198,6 @@ std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& 
     return leaves;
 }
 
-image draw_leaves(const std::vector<leaf_line>& leaves, int width, int height)
-{
-    image im{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0)};
-    for (const leaf_line& s : leaves)
-        line_pixels(rounded(s.x0), rounded(s.y0), rounded(s.x1), rounded(s.y1), [&im](int x, int y) {
-            if (x >= 0 && x < im.width && y >= 0 && y < im.height)
-                im.pix[static_cast<std::size_t>(y) * static_cast<std::size_t>(im.width) + static_cast<std::size_t>(x)] = 1;
-        });
-    return im;
-}
-
 leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
 {
     const int w = got.width, h = got.height;
@@ -204,6 +223,7 @@ leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
                 shown = true;
             });
             r.unsure_leaves += shown;
+            count_gaps(got, s, r);
         }
     }
     int shown = 0;
@@ -220,6 +240,20 @@ leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
                            std::to_string(y) + ")";
         }
     return r;
+}
+
+std::pair<std::string, std::string> leaf_middle(const zoom::curve& c, int depth, int index)
+{
+    std::vector<lcplx> g;
+    for (const zoom::point& q : c.points)
+        g.emplace_back(q.x, q.y);
+    std::vector<lcplx> ends;
+    expand(g, g.front(), g.back() - g.front(), depth, ends);
+    const lcplx m = (ends[2 * static_cast<std::size_t>(index)] + ends[2 * static_cast<std::size_t>(index) + 1]) / 2.0L;
+    char x[64], y[64];
+    std::snprintf(x, sizeof x, "%.25Lg", m.real());
+    std::snprintf(y, sizeof y, "%.25Lg", m.imag());
+    return {x, y};
 }
 
 similarity_centre centre_of(const zoom::curve& c, int i, int j)

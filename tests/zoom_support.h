@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zoom/view.h"
@@ -61,19 +62,22 @@ void line_pixels(int x0, int y0, int x1, int y1, Put&& put);
 // not sure may light any pixel within 1/2 + sqrt(2)/2 px of the true
 // segment: a rounded end, also of a line cut at the rim, is within
 // sqrt(2)/2 of the true one, and a line's pixels are within 1/2 of the
-// line between its rounded ends. Nothing else may be lit.
+// line between its rounded ends. Nothing else may be lit. And it leaves
+// no gap: a drawn line has a pixel in every column (row) between its
+// ends, within 1.71 px (sqrt(2) times the above) of the true line along
+// the column when the line runs more across than up.
 struct leaf_check {
     std::int64_t missing = 0;   // pixels of sure leaves not lit
     std::int64_t stray = 0;     // lit pixels no leaf allows
-    std::int64_t unsure = 0;    // pixels only unsure leaves allow
-    std::int64_t unsure_leaves = 0;  // of those, the ones that reach the picture
+    std::int64_t gaps = 0;      // columns or rows along a leaf without a lit pixel near it
+    std::int64_t unsure = 0;    // pixels that only leaves not sure allow
+    std::int64_t unsure_leaves = 0;  // leaves not sure that reach the picture
     std::string where;          // a few of the pixels at fault
 };
 leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves);
 
-// The reference leaves drawn: each line between its rounded ends
-// (floor(v + 0.5)), cut to the picture.
-image draw_leaves(const std::vector<leaf_line>& leaves, int width, int height);
+// The middle of leaf `index` of stage `depth`, curve units, as decimal text.
+std::pair<std::string, std::string> leaf_middle(const zoom::curve& c, int depth, int index);
 
 // f_i o f_j, where f_i(z) = g_i + (g_i+1 - g_i) z maps the base segment
 // onto generator segment i, is z -> o + f z with o = g_i + h_i g_j and

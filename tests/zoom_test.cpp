@@ -100,8 +100,30 @@ TEST(StageView, MatchesAPlainExpansion)
         EXPECT_GT(got.count(), t.height / 2) << "the curve crosses the picture";
         EXPECT_EQ(r.missing, 0) << r.where;
         EXPECT_EQ(r.stray, 0) << r.where;
-        const image want = draw_leaves(leaves, t.width, t.height);
-        EXPECT_LE(differing(got, want), r.unsure);
+        EXPECT_EQ(r.gaps, 0) << r.where;
+    }
+}
+
+// Leaves many times longer than the picture, down to ones that only the
+// fixed-point levels place: each is drawn as its piece across the picture.
+TEST(StageView, DrawsLongLeavesAcrossThePicture)
+{
+    const struct {
+        int preset, depth, leaf;
+        const char* zoom;
+    } cases[] = {
+        {1, 2, 1, "1e3"}, {1, 2, 1, "1e9"}, {3, 1, 1, "1e12"}, {8, 3, 2, "1e7"}, {2, 1, 3, "1e12"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE("preset " + std::to_string(t.preset) + " stage " + std::to_string(t.depth) + " at zoom " + t.zoom);
+        const zoom::curve c = zoom::preset_curve(t.preset);
+        const auto [x, y] = leaf_middle(c, t.depth, t.leaf);
+        const zoom::view v{640, 480, x, y, t.zoom, t.depth};
+        ASSERT_EQ(zoom::check_view(c, v), "");
+        const image got = drawn(c, v);
+        const leaf_check r = check_against(got, reference_leaves(c, v));
+        EXPECT_GT(got.count(), 400) << "a leaf crosses the picture";
+        EXPECT_EQ(r.missing + r.stray + r.gaps, 0) << r.where;
     }
 }
 
@@ -122,8 +144,8 @@ TEST(StageView, AtZoomOneIsKochRendersPicture)
             const std::vector<leaf_line> leaves = reference_leaves(c, v);
             const leaf_check r = check_against(got, leaves);
             const leaf_check rp = check_against(png, leaves);
-            EXPECT_EQ(r.missing + r.stray, 0) << r.where;
-            EXPECT_EQ(rp.missing + rp.stray, 0) << "koch-render's own picture:" << rp.where;
+            EXPECT_EQ(r.missing + r.stray + r.gaps, 0) << r.where;
+            EXPECT_EQ(rp.missing + rp.stray + rp.gaps, 0) << "koch-render's own picture:" << rp.where;
             EXPECT_EQ(far_pixels(got, png), "");
             EXPECT_EQ(far_pixels(png, got), "");
             const std::int64_t diff = differing(got, png);
