@@ -242,6 +242,66 @@ leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
     return r;
 }
 
+std::vector<std::pair<long double, long double>> limit_points(const zoom::curve& c, const zoom::view& v)
+{
+    std::vector<lcplx> g;
+    for (const zoom::point& q : c.points)
+        g.emplace_back(q.x, q.y);
+    long double rho = 0;
+    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
+        const lcplx h = g[i + 1] - g[i];
+        rho = std::max(rho, std::abs(g[i] + h * 0.5L - 0.5L) / (1 - std::abs(h)));
+    }
+    const long double k = read_number(v.zoom) * c.scale * std::min(v.width / 800.0L, v.height / 600.0L);
+    const lcplx centre(read_number(v.center_x), read_number(v.center_y));
+    const lcplx mid((v.width - 1) / 2.0L, (v.height - 1) / 2.0L);
+    const long double window = std::abs(mid) + 4;  // px, from the middle to beyond a corner
+    std::vector<std::pair<long double, long double>> out;
+    // Parts in the pixel frame, y up: a + d z for z in the unit part.
+    std::vector<std::pair<lcplx, lcplx>> stack{{(g.front() - centre) * k, (g.back() - g.front()) * k}};
+    while (!stack.empty()) {
+        const auto [a, d] = stack.back();
+        stack.pop_back();
+        const long double r = std::abs(d) * rho;
+        if (std::abs(a + d * 0.5L) > r + window)
+            continue;
+        if (std::abs(d) * (0.5L + rho) <= 0.5L) {
+            out.emplace_back(mid.real() + a.real(), mid.imag() - a.imag());
+            continue;
+        }
+        for (std::size_t i = g.size() - 1; i-- > 0;)
+            stack.emplace_back(a + g[i] * d, (g[i + 1] - g[i]) * d);
+    }
+    return out;
+}
+
+point_check check_points(const image& got, const std::vector<std::pair<long double, long double>>& points,
+                         int reach, int cover)
+{
+    const int w = got.width, h = got.height;
+    std::vector<std::uint8_t> near_point(got.pix.size(), 0);
+    point_check r;
+    for (const auto& [x, y] : points) {
+        const int px = rounded(x), py = rounded(y);
+        for (int ny = std::max(0, py - reach); ny <= std::min(h - 1, py + reach); ++ny)
+            for (int nx = std::max(0, px - reach); nx <= std::min(w - 1, px + reach); ++nx)
+                near_point[static_cast<std::size_t>(ny * w + nx)] = 1;
+        if (px < 2 || px > w - 3 || py < 2 || py > h - 3)
+            continue;
+        bool found = false;
+        for (int ny = py - cover; ny <= py + cover && !found; ++ny)
+            for (int nx = px - cover; nx <= px + cover && !found; ++nx)
+                found = got.lit(nx, ny);
+        if (!found && r.uncovered++ < 5)
+            r.where += " uncovered (" + std::to_string(px) + "," + std::to_string(py) + ")";
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (got.lit(x, y) && !near_point[static_cast<std::size_t>(y * w + x)] && r.stray++ < 5)
+                r.where += " stray (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    return r;
+}
+
 std::pair<std::string, std::string> leaf_middle(const zoom::curve& c, int depth, int index)
 {
     std::vector<lcplx> g;

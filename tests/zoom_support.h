@@ -76,6 +76,27 @@ struct leaf_check {
 };
 leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves);
 
+// Points of the limit curve in the view's pixel frame (as for the
+// leaves), no two consecutive ones more than half a pixel apart in the
+// sense that every curve point near the picture lies within 0.5 px of
+// one: the starts of parts expanded until the part fits a disk of radius
+// 0.5 px about its start. The disk that holds a part is worked out here
+// from the generator alone: z -> g_i + h_i z maps the disk about 1/2 of
+// radius rho = max_i |g_i + h_i / 2 - 1/2| / (1 - |h_i|) into itself, so
+// it holds the limit of the unit part. Expects a contracting generator
+// from 0 to 1.
+std::vector<std::pair<long double, long double>> limit_points(const zoom::curve& c, const zoom::view& v);
+
+// Lit pixels more than `reach` (Chebyshev) from every point, and points
+// inside the picture (two pixels in from its edge) more than `cover` from
+// every lit pixel; a few of them for messages.
+struct point_check {
+    std::int64_t stray = 0, uncovered = 0;
+    std::string where;
+};
+point_check check_points(const image& got, const std::vector<std::pair<long double, long double>>& points,
+                         int reach, int cover);
+
 // The middle of leaf `index` of stage `depth`, curve units, as decimal text.
 std::pair<std::string, std::string> leaf_middle(const zoom::curve& c, int depth, int index);
 

@@ -127,6 +127,38 @@ TEST(StageView, DrawsLongLeavesAcrossThePicture)
     }
 }
 
+// At depth pixel the picture is the limit curve: every lit pixel near
+// it, every piece of it in the picture lit. A part is drawn once it fits
+// a disk of radius 1/2 px, so its ends are at most 1 px apart and the
+// pixels of its line (at most three) each within 1 of a rounded end,
+// within 1.5 of the end itself, a curve point; and that within 0.5 of a
+// reference point, rounded with another 0.5: 3 px at most. Every curve
+// point lies within 1 px of the start of the part drawn for it (or of a
+// part cut because every pixel it could light was lit), whose rounded
+// start is lit: 1.5 px, 2 from the rounded reference point.
+TEST(PixelView, IsTheLimitCurve)
+{
+    const struct {
+        int preset;
+        const char *x, *y, *zoom;
+        int width, height;
+    } cases[] = {
+        {1, "0.45", "0.2", "20", 640, 480},   {3, "0.5", "0", "3", 640, 360},
+        {6, "0.5", "0.18", "1", 800, 600},    {6, "0.303233", "0.250836", "5000", 640, 480},
+        {7, "0.6", "0.3", "4", 320, 240},     {8, "0.3", "0.3", "2", 320, 200},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE("preset " + std::to_string(t.preset) + " at zoom " + t.zoom);
+        const zoom::curve c = zoom::preset_curve(t.preset);
+        const zoom::view v{t.width, t.height, t.x, t.y, t.zoom, zoom::depth_pixel};
+        ASSERT_EQ(zoom::check_view(c, v), "");
+        const image got = drawn(c, v);
+        const point_check r = check_points(got, limit_points(c, v), 3, 2);
+        EXPECT_GT(got.count(), t.height / 2);
+        EXPECT_EQ(r.stray + r.uncovered, 0) << r.where;
+    }
+}
+
 // At zoom 1, 800 x 600 and the default centre, a stage lights the pixels
 // of koch-render's picture, but for the half-pixel choices.
 TEST(StageView, AtZoomOneIsKochRendersPicture)
