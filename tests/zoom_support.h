@@ -1,6 +1,8 @@
-// Helpers of the view engine's tests: pictures and how close two are, a
+// Helpers of the view engine's tests: pictures and how close two are; a
 // plain long-double expansion of a stage with its own line drawing, and
-// the check of a picture against it that allows only half-pixel choices.
+// the check of a picture against it that allows only half-pixel choices;
+// points of the limit curve; the self-similar points of a curve, worked
+// out with 700 bits.
 #pragma once
 
 #include <cstdint>
@@ -77,10 +79,9 @@ struct leaf_check {
 leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves);
 
 // Points of the limit curve in the view's pixel frame (as for the
-// leaves), no two consecutive ones more than half a pixel apart in the
-// sense that every curve point near the picture lies within 0.5 px of
-// one: the starts of parts expanded until the part fits a disk of radius
-// 0.5 px about its start. The disk that holds a part is worked out here
+// leaves) such that every curve point near the picture lies within 0.5 px
+// of one: the starts of parts expanded until the part fits a disk of
+// radius 0.5 px about its start. The disk that holds a part is worked out here
 // from the generator alone: z -> g_i + h_i z maps the disk about 1/2 of
 // radius rho = max_i |g_i + h_i / 2 - 1/2| / (1 - |h_i|) into itself, so
 // it holds the limit of the unit part. Expects a contracting generator

@@ -127,15 +127,16 @@ TEST(StageView, DrawsLongLeavesAcrossThePicture)
     }
 }
 
-// At depth pixel the picture is the limit curve: every lit pixel near
+// At depth pixel the picture is the limit curve: every lit pixel next to
 // it, every piece of it in the picture lit. A part is drawn once it fits
-// a disk of radius 1/2 px, so its ends are at most 1 px apart and the
-// pixels of its line (at most three) each within 1 of a rounded end,
-// within 1.5 of the end itself, a curve point; and that within 0.5 of a
-// reference point, rounded with another 0.5: 3 px at most. Every curve
-// point lies within 1 px of the start of the part drawn for it (or of a
-// part cut because every pixel it could light was lit), whose rounded
-// start is lit: 1.5 px, 2 from the rounded reference point.
+// a disk of radius 1/2 px; its ends, curve points, are then at most 1 px
+// apart, so they round to the same or neighbouring pixels and its line
+// is just those: a lit pixel is within 0.5 px (along each axis) of a
+// curve point, within 1 of a reference point q, within 1.5 of q rounded,
+// so at most 1 pixel from it. Every curve point lies within 1 px of the
+// start of the part drawn for it, whose rounded start is lit: 1.5 px, at
+// most 2 pixels from a rounded reference point. A part cut because every
+// pixel it could reach was lit passes that too.
 TEST(PixelView, IsTheLimitCurve)
 {
     const struct {
@@ -153,7 +154,7 @@ TEST(PixelView, IsTheLimitCurve)
         const zoom::view v{t.width, t.height, t.x, t.y, t.zoom, zoom::depth_pixel};
         ASSERT_EQ(zoom::check_view(c, v), "");
         const image got = drawn(c, v);
-        const point_check r = check_points(got, limit_points(c, v), 3, 2);
+        const point_check r = check_points(got, limit_points(c, v), 1, 2);
         EXPECT_GT(got.count(), t.height / 2);
         EXPECT_EQ(r.stray + r.uncovered, 0) << r.where;
     }
