@@ -104,6 +104,33 @@ TEST(StageView, MatchesAPlainExpansion)
     }
 }
 
+// Own generators placed by the fit, one off the origin and growing (its
+// first segment is longer than the base), at zoom 1 and around a leaf.
+TEST(StageView, OwnGeneratorsMatchAPlainExpansion)
+{
+    const struct {
+        std::vector<zoom::point> g;
+        int depth;
+    } cases[] = {
+        {{{2, 1}, {3, 2}, {4, 1}}, 5},
+        {{{0, 0}, {0.3, 0.4}, {0.7, -0.2}, {1, 0}}, 6},
+    };
+    for (const auto& t : cases) {
+        zoom::curve c;
+        c.points = t.g;
+        ASSERT_EQ(zoom::fit_curve(c, t.depth), "");
+        const auto [x, y] = leaf_middle(c, t.depth, 7);
+        for (const zoom::view& v : {zoom::view{800, 600, "", "", "1", t.depth}, zoom::view{640, 480, x, y, "40", t.depth}}) {
+            SCOPED_TRACE(std::to_string(t.g.size()) + " points, stage " + std::to_string(t.depth) + " at zoom " + v.zoom);
+            ASSERT_EQ(zoom::check_view(c, v), "");
+            const image got = drawn(c, v);
+            const leaf_check r = check_against(got, reference_leaves(c, v));
+            EXPECT_GT(got.count(), 200);
+            EXPECT_EQ(r.missing + r.stray + r.gaps, 0) << r.where;
+        }
+    }
+}
+
 // Leaves many times longer than the picture, down to ones that only the
 // fixed-point levels place: each is drawn as its piece across the picture.
 TEST(StageView, DrawsLongLeavesAcrossThePicture)
