@@ -111,6 +111,25 @@ TEST(Culling, CuttingLitRegionsChangesNoPixel)
         }
 }
 
+// A bound on the work stops a frame after that many parts, as
+// incomplete; a bound it stays within changes nothing.
+TEST(WorkBound, StopsTheDescentAfterThatManyParts)
+{
+    const zoom::curve c = zoom::preset_curve(7);
+    const zoom::view v = pixel_view(800, 600, "", "", "1");
+    std::vector<std::uint8_t> whole, part, same;
+    const zoom::stats all = zoom::draw_view(c, v, whole);
+    ASSERT_TRUE(all.complete);
+    ASSERT_GT(all.parts, 2000);
+    const zoom::stats some = zoom::draw_view(c, v, part, 1000);
+    EXPECT_FALSE(some.complete);
+    EXPECT_LE(some.parts, 1000);
+    EXPECT_LT(some.lit, all.lit);
+    const zoom::stats enough = zoom::draw_view(c, v, same, all.parts);
+    EXPECT_TRUE(enough.complete);
+    EXPECT_TRUE(same == whole);
+}
+
 zoom::curve own(std::vector<zoom::point> points)
 {
     zoom::curve c;
