@@ -73,7 +73,8 @@ std::string make_plan(const curve& c, const view& v, plan& p)
 
     decimal z;
     if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "...'" : "'") + " " + why;
+        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "...'" : "'") + " " + why +
+               "; a zoom is within 1e-3.." + zoom_max_text;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
         return "zoom: '" + v.zoom.substr(0, 40) + "' is not within 1e-3.." + zoom_max_text;
     const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
