@@ -20,6 +20,23 @@ std::filesystem::path home;           // libFuzzer's own, for its corpus and fin
 
 void remove_scratch() { std::filesystem::remove_all(scratch); }
 
+// Views (--size, --center, --zoom, --zoom-to, --frames, -d pixel) are
+// left to fuzz_view: one frame of a view job may take 400 million parts
+// by design, far beyond a second. getopt_long takes any unambiguous
+// prefix of a long option, "--c" for --center.
+bool starts_a_view(const std::string& arg)
+{
+    if (arg.size() >= 5 && arg.compare(arg.size() - 5, 5, "pixel") == 0)
+        return true;
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
+        return false;
+    const std::string name = arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
+    for (const std::string view : {"size", "center", "zoom", "zoom-to", "frames"})
+        if (view.compare(0, name.size(), name) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -54,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(arg);
     if (args.size() > args_max)
         return -1;
+    for (const std::string& a : args)
+        if (starts_a_view(a))
+            return -1;
 
     std::vector<char*> argv;
     for (std::string& a : args)

@@ -5,7 +5,7 @@
 #   usage: run.sh BUILD_DIR TARGET SECONDS [libFuzzer options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1 target=$2 seconds=$3
+build=$(cd "$1" && pwd) target=$2 seconds=$3  # absolute: the cli target changes folder
 shift 3
 mkdir -p "$build/corpus/$target" "$build/findings"
 options=(-max_total_time="$seconds" -timeout=1 -close_fd_mask=3 -print_final_stats=1

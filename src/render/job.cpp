@@ -43,8 +43,8 @@ std::string count_text(double n)
 int choose_depth(const job& j, file_format kind)
 {
     const bool svg = kind == file_format::svg;
-    if (j.depth < 0)
-        return svg ? std::min(nmax, deepest_within(br, svg_segments_max)) : nmax;
+    if (j.depth < 0)  // every preset's deepest stage is within leaves_max, bar in the fuzzing build
+        return std::min({nmax, deepest_within(br, leaves_max), svg ? deepest_within(br, svg_segments_max) : nmax});
     const double leaves = leaves_at(br, j.depth);
     const std::string depth = std::to_string(j.depth);
     if (leaves > leaves_max)
