@@ -131,6 +131,9 @@ const bad_input bad_inputs[] = {
       "-d", "29", "-o", "@/a.png"},
      2, "depth 29 has 31^29 = 1.78e+43 leaf segments, more than 100000000; the deepest is 5"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.png"}, 2, "beyond pixel coordinates of +-1000000"},
+    // Curve point 0 itself far beyond: 5e68 * 903 pixels, no int can hold it.
+    {{"-g", "5e68,0.5 1,0", "--origin", "210,440", "--scale", "903", "-d", "3", "-o", "@/a.png"}, 2,
+     "beyond pixel coordinates of +-1000000"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.svg"}, 2, "beyond pixel coordinates"},
     // Each level multiplies by 1e300: infinite at depth 1, then not a number.
     {{"-g", "0,0 1e300,0", "-d", "3", "-o", "@/a.png"}, 2, "the curve's coordinates overflow"},

@@ -40,6 +40,11 @@ void draw_stage(int depth, picture& pic)
     pic.assign(picture_width * picture_height, 0);
     nn = depth;
     start_walk();
+    // The pen is mapped before the walk checks a leaf: curve point 0 must
+    // be within reach first, or its pixel would overflow int.
+    const reach_box box = reach_of_placement();
+    if (!(xa[0] >= box.xlo && xa[0] <= box.xhi && ya[0] >= box.ylo && ya[0] <= box.yhi))
+        refuse_beyond_reach(xa[0], ya[0]);
     int px = pixel_x(xa[0]);  // the pen: where the last leaf line ended
     int py = pixel_y(ya[0]);
     // The first line always starts with the pen's pixel, and every line
