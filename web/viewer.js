@@ -1,7 +1,7 @@
 // Viewer mode: the desktop viewer's animation on an 800 x 600 canvas.
 // Stage 1 stays 1000 ms and every later stage 500 ms, counted from the
-// animation frame that put it on screen; the next stage is drawn by the
-// worker meanwhile. Keys: 1-8 a preset, Esc/Q/q stop, any other restart.
+// moment it was put on the canvas, by a timer; the worker draws the next
+// stage meanwhile. Keys: 1-8 a preset, Esc/Q/q stop, any other restart.
 import {Cancelled} from './engine.js';
 
 const hold_first = 1000;  // ms, stage 1
@@ -15,14 +15,12 @@ export class Viewer {
         this.context = canvas.getContext('2d');
         this.engine = engine;
         this.on_preset = on_preset;  // called with k when a key picks preset k
-        this.run = 0;                // animation number; replies of older runs are dropped
+        this.run = 0;                // animation number; replies and timers of older runs are dropped
         this.preset = 1;
         this.limit = 0;              // the preset's deepest stage
         this.stage = 0;              // stage on screen; 0 before stage 1
-        this.shown_at = 0;           // frame time at which it went on screen
+        this.due_at = 0;             // page time at which the next stage is due
         this.ready = null;           // {stage, image} drawn and waiting for its turn
-        this.frame_ms = 1000 / 60;   // measured time between animation frames
-        this.last_frame = 0;
         draw_prompt(prompt);
     }
 
@@ -36,15 +34,15 @@ export class Viewer {
 
     // Clears and starts the animation again from stage 1.
     restart() {
-        const run = ++this.run;
+        ++this.run;
         this.stage = 0;
+        this.due_at = 0;
         this.ready = null;
         this.canvas.dataset.stage = '0';
         this.canvas.dataset.done = '0';
         this.context.fillStyle = '#000';
         this.context.fillRect(0, 0, 800, 600);
         this.fetch(1);
-        requestAnimationFrame((t) => this.frame(t, run));
     }
 
     // Stops at the stage on screen.
@@ -52,7 +50,8 @@ export class Viewer {
         ++this.run;
     }
 
-    // Has the worker draw stage n of the current run.
+    // Has the worker draw stage n of the current run; it goes up when
+    // both it is drawn and its time has come, whichever is later.
     fetch(n) {
         const run = this.run;
         this.engine.call({op: 'stage', preset: this.preset, depth: n}).then((reply) => {
@@ -60,36 +59,36 @@ export class Viewer {
                 return;
             this.limit = reply.limit;
             this.ready = {stage: n, image: new ImageData(new Uint8ClampedArray(reply.rgba), reply.width, reply.height)};
+            this.advance(run);
         }, (error) => {
             if (!(error instanceof Cancelled))
                 throw error;
         });
     }
 
-    // One animation frame: puts the next stage up once its turn has come.
-    // A stage's turn is the frame nearest to the end of the hold.
-    frame(now, run) {
-        if (run !== this.run)
+    // Puts the next stage up if it is drawn and due, and sets the timer
+    // for the one after it. The canvas shows it from the next frame on.
+    advance(run) {
+        if (run !== this.run || !this.ready)
             return;
-        const since = now - this.last_frame;
-        if (since > 4 && since < 50)
-            this.frame_ms = since;
-        this.last_frame = now;
-        const hold = this.stage === 1 ? hold_first : hold_later;
-        const due = this.stage === 0 || now + this.frame_ms / 2 >= this.shown_at + hold;
-        if (due && this.ready && this.ready.stage === this.stage + 1) {
-            this.context.putImageData(this.ready.image, 0, 0);
-            this.ready = null;
-            this.stage += 1;
-            this.shown_at = now;
-            this.canvas.dataset.stage = String(this.stage);
-            if (this.stage === this.limit) {
-                this.canvas.dataset.done = '1';
-                return;
-            }
-            this.fetch(this.stage + 1);
+        const early = this.due_at - performance.now();
+        if (early > 0) {  // timers may fire a fraction of a millisecond early
+            setTimeout(() => this.advance(run), Math.ceil(early));
+            return;
         }
-        requestAnimationFrame((t) => this.frame(t, run));
+        this.context.putImageData(this.ready.image, 0, 0);
+        const shown = performance.now();
+        this.ready = null;
+        this.stage += 1;
+        this.canvas.dataset.stage = String(this.stage);
+        if (this.stage === this.limit) {
+            this.canvas.dataset.done = '1';
+            return;
+        }
+        const hold = this.stage === 1 ? hold_first : hold_later;
+        this.due_at = shown + hold;
+        setTimeout(() => this.advance(run), hold);
+        this.fetch(this.stage + 1);
     }
 
     // The desktop's keys; returns true when the key was one of them.

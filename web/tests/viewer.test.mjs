@@ -64,3 +64,85 @@ describe('inner stages equal koch-render -p K -d N', () => {
         });
     }
 });
+
+// [stage, time] of each stage put up since the last restart (stage 0).
+function run_times(page) {
+    return page.evaluate(() => {
+        const times = window.stage_times;
+        const start = times.findLastIndex(([stage]) => stage === 0);
+        return times.slice(start + 1);
+    });
+}
+
+describe('holds', () => {
+    // Stage 1 stays 1000 ms, later stages 500 ms, counted from the moment
+    // the stage is put up. The page's timer never fires early; the bounds
+    // allow for this observer's own delays below and for a loaded machine
+    // above, and catch a hold missed, shortened or doubled. The accuracy
+    // itself is measured by web/tests/measure.mjs.
+    for (const k of [1, 2]) {
+        test(`preset ${k}`, async () => {
+            const page = await open_viewer(k);
+            await wait_data(page, 'viewer', 'done', '1');
+            const times = await run_times(page);
+            assert.deepEqual(times.map(([stage]) => stage), Array.from({length: limits[k]}, (_, i) => i + 1));
+            for (let i = 1; i < times.length; ++i) {
+                const hold = times[i][1] - times[i - 1][1];
+                const wanted = times[i - 1][0] === 1 ? 1000 : 500;
+                assert.ok(hold >= wanted - 20 && hold <= wanted + 250,
+                          `stage ${times[i - 1][0]} held ${hold.toFixed(1)} ms, not ${wanted}`);
+            }
+            check_clean(page);
+            await page.close();
+        });
+    }
+});
+
+describe('keys', () => {
+    test('1-8 switch the curve and restart it; the hash follows', async () => {
+        const page = await open_viewer(1);
+        await wait_data(page, 'viewer', 'stage', '1');
+        for (const k of [3, 8, 1, 5, 2, 7, 4, 6]) {
+            await page.keyboard.press(String(k));
+            await wait_data(page, 'viewer', 'preset', String(k));
+            await wait_data(page, 'viewer', 'stage', '1');
+            assert.equal(await page.evaluate(() => location.hash), `#p=${k}`);
+        }
+        check_clean(page);
+        await page.close();
+    });
+
+    test('another key restarts the current curve; arrows do nothing', async () => {
+        const page = await open_viewer(6);
+        await wait_data(page, 'viewer', 'stage', '3');
+        await page.keyboard.press('x');
+        await wait_data(page, 'viewer', 'stage', '2');
+        const times = await run_times(page);
+        assert.deepEqual(times.map(([stage]) => stage).slice(0, 2), [1, 2], 'started again at stage 1');
+        assert.equal(await page.$eval('#viewer', (c) => c.dataset.preset), '6');
+        const before = (await page.evaluate(() => window.stage_times.length));
+        await page.keyboard.press('ArrowLeft');
+        await wait_data(page, 'viewer', 'stage', '3');
+        const after = await page.evaluate(() => window.stage_times.slice(-2).map(([stage]) => stage));
+        assert.deepEqual(after, [2, 3], 'the arrow key did not restart');
+        assert.ok((await page.evaluate(() => window.stage_times.length)) === before + 1);
+        check_clean(page);
+        await page.close();
+    });
+
+    for (const key of ['Escape', 'q', 'Q']) {
+        test(`${key} stops at the current stage`, async () => {
+            const page = await open_viewer(7);
+            await wait_data(page, 'viewer', 'stage', '2');
+            await page.keyboard.press(key);
+            const stage = await page.$eval('#viewer', (c) => c.dataset.stage);
+            await new Promise((resolve) => setTimeout(resolve, 1200));  // two holds and more
+            assert.equal(await page.$eval('#viewer', (c) => c.dataset.stage), stage);
+            assert.equal(await page.$eval('#viewer', (c) => c.dataset.done), '0');
+            await page.keyboard.press('r');  // and a key starts it again
+            await wait_data(page, 'viewer', 'stage', '2');
+            check_clean(page);
+            await page.close();
+        });
+    }
+});
