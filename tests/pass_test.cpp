@@ -92,6 +92,133 @@ TEST_F(Pass, DepthTwoLeavesFollowEachOtherInWalkOrder)
     }
 }
 
+// The end pixel of every leaf line of the pass, in order, each line
+// checked to start where the previous one ended.
+std::vector<point> leaf_ends(int preset, int depth)
+{
+    gl_double::reset();
+    apply_preset(preset);
+    nn = depth;
+    draw_curve();
+    point pen{pixel_x(xx1[0]), pixel_y(yy1[0])};
+    std::vector<point> ends;
+    for (const auto& run : gl_double::batches()) {
+        if (run.front() == pen)
+            pen = run.back();
+        else if (run.back() == pen)
+            pen = run.front();
+        else
+            ADD_FAILURE() << "preset " << preset << " leaf " << ends.size() << " leaves the pen";
+        ends.push_back(pen);
+    }
+    return ends;
+}
+
+struct leaf_end {
+    int preset, depth;
+    std::size_t leaf;  // in walk order
+    point end;
+};
+
+// Worked by hand: pixel = (trunc(ixc + x * scale + 0.5),
+// trunc(iyc - y * scale + 0.5)). At depth 1 the leaf ends are generator
+// points 1 .. br. At depth 2 leaf i * br + j is child j of level-1
+// segment i, A -> B: it ends at A + u (B - A) + v (-(B - A).y, (B - A).x),
+// (u, v) being generator point j + 1.
+const leaf_end hand_worked[] = {
+    // Preset 2: ixc 16, iyc 300, scale 768; 0.25 * 768 = 192.
+    {2, 1, 0, {208, 300}}, {2, 1, 1, {208, 108}}, {2, 1, 2, {400, 108}}, {2, 1, 3, {400, 492}},
+    {2, 1, 4, {592, 492}}, {2, 1, 5, {592, 300}}, {2, 1, 6, {784, 300}},
+    // Segment 1, (0.25,0) -> (0.25,0.25), points up: v turns to -x.
+    // j 0, (0.25,0): (0.25, 0.0625) -> 16+192 = 208, 300-48 = 252.
+    {2, 2, 7, {208, 252}},
+    // j 1, (0.25,0.25): (0.25-0.0625, 0.0625) -> 16+144 = 160, 252.
+    {2, 2, 8, {160, 252}},
+    // Segment 3, (0.5,0.25) -> (0.5,-0.25); j 2, (0.5,0.25):
+    // (0.5+0.125, 0.25-0.25) -> 16+480 = 496, 300.
+    {2, 2, 23, {496, 300}},
+
+    // Preset 3: ixc 16, iyc 300, scale 768. 0.375: 16+288 = 304;
+    // -0.216506: 300+166.2766 + 0.5 = 466.78; 0.625: 16+480 = 496;
+    // 0.216506: 300-166.2766 + 0.5 = 134.22.
+    {3, 1, 0, {304, 466}}, {3, 1, 1, {496, 134}}, {3, 1, 2, {784, 300}},
+    // Segment 0, d = (0.375, -0.216506); 0.216506^2 = 0.0468748.
+    // j 0: (0.140625-0.0468748, -2 * 0.0811898) = (0.0937502, -0.1623795)
+    //   -> 16+72.0001 + 0.5 = 88.50, 300+124.7075 + 0.5 = 425.21.
+    {3, 2, 0, {88, 425}},
+    // j 1: (0.234375+0.0468748, -0.1353163+0.0811898) = (0.2812498, -0.0541265)
+    //   -> 16+215.9999 + 0.5 = 232.4999, 300+41.5692 + 0.5 = 342.07.
+    {3, 2, 1, {232, 342}},
+    // Segment 1, A (0.375,-0.216506), d = (0.25, 0.433012); j 1:
+    // (0.15625-0.0937497+0.375, 0.2706325+0.0541265-0.216506) = (0.4375003, 0.108253)
+    //   -> 16+336.0002 + 0.5 = 352.5002, 300-83.1383 + 0.5 = 217.36.
+    {3, 2, 4, {352, 217}},
+
+    // Preset 4: ixc 16, iyc 480, scale 768. 0.333333: 16+255.9997 + 0.5 =
+    // 272.4997, 480-255.9997 + 0.5 = 224.5003; 0.666667: 16+512.0003 + 0.5.
+    {4, 1, 0, {272, 480}}, {4, 1, 1, {272, 224}}, {4, 1, 2, {528, 224}},
+    {4, 1, 3, {528, 480}}, {4, 1, 4, {784, 480}},
+    // Segment 1, (0.333333,0) -> (0.333333,0.333333), d = (0, 0.333333);
+    // j 1, (0.333333,0.333333): (0.333333-0.1111109, 0.1111109)
+    //   -> 16+170.6666 + 0.5 = 187.17, 480-85.3332 + 0.5 = 395.17.
+    {4, 2, 6, {187, 395}},
+    // j 2, (0.666667,0.333333): (0.2222221, 0.666667 * 0.333333 = 0.2222221)
+    //   -> 187, 480-170.6666 + 0.5 = 309.83.
+    {4, 2, 7, {187, 309}},
+
+    // Preset 5: ixc 280, iyc 440, scale 384; 0.5 * 384 = 192.
+    {5, 1, 0, {280, 248}}, {5, 1, 1, {472, 248}}, {5, 1, 2, {472, 440}}, {5, 1, 3, {664, 440}},
+    // Segment 0, (0,0) -> (0,0.5), points up: v turns to -x.
+    // j 0, (0,0.5): (-0.25, 0) -> 280-96 = 184, 440.
+    {5, 2, 0, {184, 440}},
+    // j 1, (0.5,0.5): (-0.25, 0.25) -> 184, 440-96 = 344.
+    {5, 2, 1, {184, 344}},
+    // j 2, (0.5,0): (0, 0.25) -> 280, 344.
+    {5, 2, 2, {280, 344}},
+
+    // Preset 6: ixc 16, iyc 400, scale 768. (0.5,0.18): 16+384 = 400,
+    // 400-138.24 + 0.5 = 262.26.
+    {6, 1, 0, {400, 262}}, {6, 1, 1, {784, 400}},
+    // Segment 0, d = (0.5, 0.18); j 0: (0.25-0.0324, 0.09+0.09) = (0.2176, 0.18)
+    //   -> 16+167.1168 + 0.5 = 183.62, 262.
+    {6, 2, 0, {183, 262}},
+    // Segment 1, A (0.5,0.18), d = (0.5, -0.18); j 0:
+    // (0.25+0.0324+0.5, -0.09+0.09+0.18) = (0.7824, 0.18) -> 16+600.8832 + 0.5, 262.
+    {6, 2, 2, {617, 262}},
+
+    // Preset 7: ixc 210, iyc 440, scale 384. (0.5,0.5): 210+192, 440-192.
+    {7, 1, 0, {402, 248}}, {7, 1, 1, {594, 440}},
+    // Segment 0, d = (0.5, 0.5); j 0: (0.25-0.25, 0.25+0.25) -> 210, 248.
+    {7, 2, 0, {210, 248}},
+    // Segment 1, A (0.5,0.5), d = (0.5, -0.5); j 0:
+    // (0.25+0.25+0.5, -0.25+0.25+0.5) = (1, 0.5) -> 210+384 = 594, 248.
+    {7, 2, 2, {594, 248}},
+
+    // Preset 8: ixc 140, iyc 420, scale 384. (0.25,0.433013): 140+96 = 236,
+    // 420-166.2770 + 0.5 = 254.22.
+    {8, 1, 0, {236, 254}}, {8, 1, 1, {524, 420}},
+    // Segment 0, d = (0.25, 0.433013); 0.433013^2 = 0.1875003.
+    // j 0: (0.0625-0.1875003, 2 * 0.1082533) = (-0.1250003, 0.2165065)
+    //   -> 140-48.0001 + 0.5 = 92.4999, 420-83.1385 + 0.5 = 337.36.
+    {8, 2, 0, {92, 337}},
+    // Segment 1, A (0.25,0.433013), d = (0.75, -0.433013); j 0:
+    // (0.1875+0.1875003+0.25, 1.5 * 0.433013) = (0.6250003, 0.6495195)
+    //   -> 140+240.0001 + 0.5 = 380.5001, 420-249.4155 + 0.5 = 171.08.
+    {8, 2, 2, {380, 171}},
+};
+
+// The walk, the child segments and the pixel mapping of every preset
+// against leaf ends worked out by hand (preset 1: the tests above).
+TEST_F(Pass, LeafEndsOfEachPresetAreWhereWorkedByHand)
+{
+    for (const leaf_end& c : hand_worked) {
+        const auto ends = leaf_ends(c.preset, c.depth);
+        ASSERT_LT(c.leaf, ends.size()) << "preset " << c.preset << " depth " << c.depth;
+        EXPECT_EQ(ends[c.leaf], c.end)
+            << "preset " << c.preset << " depth " << c.depth << " leaf " << c.leaf;
+    }
+}
+
 // Levels not yet entered are marked by the pass itself, and a complete
 // walk leaves them marked again.
 TEST_F(Pass, LevelCountersAreResetAtTheStartAndLeftClear)
@@ -202,20 +329,30 @@ double seconds_of(int depth)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Lower bounds only: the first stage shown stays a second, others half.
+// A busy wait overshoots by a scheduling slice, not by a third of a
+// second: the upper bounds hold on a loaded machine and still catch a
+// hold that lasts half as long again.
+constexpr double overshoot = 0.3;  // seconds
+
+// The first stage shown stays a second, the others half a second.
 TEST(Hold, FirstStageHoldsASecondOthersHalf)
 {
     gl_double::reset();
-    EXPECT_GE(seconds_of(1), 1.0);
-    EXPECT_GE(seconds_of(2), 0.5);
-    EXPECT_GE(seconds_of(0), 0.5);
+    const struct { int depth; double hold; } stages[] = {{1, 1.0}, {2, 0.5}, {0, 0.5}};
+    for (const auto& s : stages) {
+        const double held = seconds_of(s.depth);
+        EXPECT_GE(held, s.hold) << "depth " << s.depth;
+        EXPECT_LE(held, s.hold + overshoot) << "depth " << s.depth;
+    }
 }
 
-TEST(Hold, DelayWaitsAtLeastTheTicks)
+TEST(Hold, DelayWaitsTheTicks)
 {
     const auto start = std::chrono::steady_clock::now();
     delay(30);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    const std::chrono::duration<double> held = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(held.count(), 0.030);
+    EXPECT_LE(held.count(), 0.030 + overshoot);
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ const bad_input bad_inputs[] = {
     {{"-g", "0,0 0.5,1e999 1,0", "-o", "@/a.png"}, 2, "generator point 2: '1e999' is not a finite decimal number"},
     {{"-g", "0,0 nan,0 1,0", "-o", "@/a.png"}, 2, "generator point 2: 'nan' is not a decimal number"},
     {{"-g", "0,0 0.5 1,0", "-o", "@/a.png"}, 2, "generator point 2: '0.5' is not a point x,y"},
+    // One character too many makes the whole word not a number.
+    {{"-g", "0,0 0.5x,0.2 1,0", "-o", "@/a.png"}, 2, "generator point 2: '0.5x' is not a decimal number"},
+    {{"-g", "0,0 0.5,0.2 1,0e", "-o", "@/a.png"}, 2, "generator point 3: '0e' is not a decimal number"},
+    {{"-p", "1", "--origin", "10,20", "--scale", "0.5x", "-o", "@/a.png"}, 2,
+     "--scale: '0.5x' is not a decimal number"},
     {{"-p", "1", "--origin", "10,20", "--scale", "inf", "-o", "@/a.png"}, 2, "--scale: 'inf' is not a decimal"},
     {{"-p", "1", "--origin", "10,20", "--scale", "0", "-o", "@/a.png"}, 2, "--scale: '0' is not above 0"},
     {{"-p", "1", "--origin", "10.5,20", "--scale", "2", "-o", "@/a.png"}, 2, "--origin: '10.5' is not a whole number"},
@@ -121,6 +126,24 @@ TEST(Cli, ExistingFileIsKeptWhenTheRunFails)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(read_text(dir / "keep.png"), "old");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"keep.png"});
+}
+
+// A write that fails midway, here at a file-size limit of 1000 bytes
+// (each file of preset 1 is larger), leaves the old file as it was and
+// no partial or temporary file beside it.
+TEST(Cli, WriteFailingMidwayKeepsTheOldFile)
+{
+    for (const char* name : {"curve.png", "curve.gif", "curve.svg"}) {
+        scratch_dir dir;
+        ASSERT_EQ(run_render({"-p", "3", "-d", "2", "-o", dir / name}).status, 0) << name;
+        const std::string old = read_text(dir / name);
+        const run_result r = run_render({"-p", "1", "-o", dir / name}, 1000);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.err.rfind("koch-render: cannot write '" + dir / name + "': ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+        EXPECT_TRUE(read_text(dir / name) == old) << name << " changed";
+        EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+    }
 }
 
 // Runs koch-render with its standard error on a pseudo-terminal;

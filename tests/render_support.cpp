@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,7 +148,7 @@ std::string describe_difference(const picture& got, const picture& want)
     return std::to_string(extra) + " extra, " + std::to_string(missing) + " missing:" + out.str();
 }
 
-run_result run_render(const std::vector<std::string>& args)
+run_result run_render(const std::vector<std::string>& args, long file_size_limit)
 {
     scratch_dir capture;
     const std::string out_path = capture / "stdout", err_path = capture / "stderr";
@@ -164,20 +165,32 @@ run_result run_render(const std::vector<std::string>& args)
         env.push_back(e.data());
     env.push_back(nullptr);
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    run_result result;
-    pid_t pid;
-    if (posix_spawn(&pid, KOCH_RENDER, &files, nullptr, argv.data(), env.data()) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    } else {
-        ADD_FAILURE() << "cannot run " << KOCH_RENDER;
+    // Only async-signal-safe calls between fork and exec.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            _exit(127);
+        if (file_size_limit >= 0) {
+            const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+            // Ignored, SIGXFSZ lets the write that crosses the limit fail
+            // with EFBIG; the disposition survives exec.
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+                _exit(127);
+        }
+        execve(KOCH_RENDER, argv.data(), env.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&files);
+    run_result result;
+    int wstatus = 0;
+    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid)
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    else
+        ADD_FAILURE() << "cannot run " << KOCH_RENDER;
+    EXPECT_NE(result.status, 127) << "cannot run " << KOCH_RENDER;
     result.out = read_text(out_path);
     result.err = read_text(err_path);
     return result;

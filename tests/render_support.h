@@ -36,8 +36,9 @@ struct run_result {
     std::string err;  // standard error
 };
 
-// Runs koch-render with `args`, no display, stdout and stderr captured.
-run_result run_render(const std::vector<std::string>& args);
+// Runs koch-render with `args`, no display, stdout and stderr captured;
+// with a `file_size_limit` (bytes, RLIMIT_FSIZE), a write beyond it fails.
+run_result run_render(const std::vector<std::string>& args, long file_size_limit = -1);
 
 // A fresh empty folder, removed with everything in it on destruction.
 struct scratch_dir {

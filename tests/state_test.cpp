@@ -1,53 +1,53 @@
 // The presets and the pixel mapping of curve points.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "curve/state.h"
 #include "curve/walk.h"
 
 namespace {
 
-TEST(Presets, EveryGeneratorRunsFromOriginToUnitPoint)
+struct preset_row {
+    int nmax, br;
+    std::vector<std::pair<double, double>> points;  // 0 .. br
+    int ixc, iyc;
+    double scale;
+};
+
+// The table of the eight curves as published, key 1 first. The
+// coordinates are six-decimal values, kept as written: 0.333333 is not
+// a third, and the pictures depend on it to the pixel.
+const preset_row published[] = {
+    {7, 4, {{0, 0}, {0.333333, 0}, {0.5, 0.288675}, {0.666667, 0}, {1, 0}}, 16, 400, 768},
+    {8, 7, {{0, 0}, {0.25, 0}, {0.25, 0.25}, {0.5, 0.25}, {0.5, -0.25}, {0.75, -0.25}, {0.75, 0}, {1, 0}},
+     16, 300, 768},
+    {9, 3, {{0, 0}, {0.375, -0.216506}, {0.625, 0.216506}, {1, 0}}, 16, 300, 768},
+    {7, 5, {{0, 0}, {0.333333, 0}, {0.333333, 0.333333}, {0.666667, 0.333333}, {0.666667, 0}, {1, 0}},
+     16, 480, 768},
+    {9, 4, {{0, 0}, {0, 0.5}, {0.5, 0.5}, {0.5, 0}, {1, 0}}, 280, 440, 384},
+    {12, 2, {{0, 0}, {0.5, 0.18}, {1, 0}}, 16, 400, 768},
+    {18, 2, {{0, 0}, {0.5, 0.5}, {1, 0}}, 210, 440, 384},
+    {21, 2, {{0, 0}, {0.25, 0.433013}, {1, 0}}, 140, 420, 384},
+};
+
+TEST(Presets, ApplyLoadsThePublishedRow)
 {
     for (int k = 1; k <= 8; ++k) {
-        apply_preset(k);
+        const preset_row& r = published[k - 1];
         SCOPED_TRACE("preset " + std::to_string(k));
-        EXPECT_GE(br, 2);
-        EXPECT_LE(br, 31);
-        EXPECT_LE(nmax, 29);
-        EXPECT_EQ(xx1[0], 0.0);
-        EXPECT_EQ(yy1[0], 0.0);
-        EXPECT_EQ(xx1[br], 1.0);
-        EXPECT_EQ(yy1[br], 0.0);
-    }
-}
-
-// The six-decimal values are kept as written, not as exact thirds.
-TEST(Presets, KeepSixDecimalValuesAsWritten)
-{
-    apply_preset(1);
-    EXPECT_EQ(xx1[1], 0.333333);
-    EXPECT_NE(xx1[1], 1.0 / 3.0);
-    EXPECT_EQ(yy1[2], 0.288675);
-    apply_preset(4);
-    EXPECT_EQ(yy1[2], 0.333333);
-    EXPECT_EQ(xx1[4], 0.666667);
-}
-
-TEST(Presets, ApplyCopiesPlacementAndDepthLimit)
-{
-    struct row { int k, nmax, br, ixc, iyc; double scale; };
-    const row rows[] = {
-        {1, 7, 4, 16, 400, 768},  {2, 8, 7, 16, 300, 768},  {3, 9, 3, 16, 300, 768},
-        {4, 7, 5, 16, 480, 768},  {5, 9, 4, 280, 440, 384}, {6, 12, 2, 16, 400, 768},
-        {7, 18, 2, 210, 440, 384}, {8, 21, 2, 140, 420, 384},
-    };
-    for (const row& r : rows) {
-        apply_preset(r.k);
-        EXPECT_EQ(nmax, r.nmax) << r.k;
-        EXPECT_EQ(br, r.br) << r.k;
-        EXPECT_EQ(ixc, r.ixc) << r.k;
-        EXPECT_EQ(iyc, r.iyc) << r.k;
-        EXPECT_EQ(scale, r.scale) << r.k;
+        apply_preset(k);
+        EXPECT_EQ(nmax, r.nmax);
+        ASSERT_EQ(br, r.br);
+        ASSERT_EQ(r.points.size(), std::size_t(r.br) + 1);
+        for (int i = 0; i <= br; ++i) {
+            EXPECT_EQ(xx1[i], r.points[i].first) << "point " << i;
+            EXPECT_EQ(yy1[i], r.points[i].second) << "point " << i;
+        }
+        EXPECT_EQ(ixc, r.ixc);
+        EXPECT_EQ(iyc, r.iyc);
+        EXPECT_EQ(scale, r.scale);
     }
 }
 

@@ -19,19 +19,21 @@ inline bool line_rejected(int x1, int y1, int x2, int y2)
            (x1 > area_xmax && x2 > area_xmax) || (y1 > area_ymax && y2 > area_ymax);
 }
 
-// Calls put(x, y) for each pixel of the line in the drawing area. The
-// walk starts at the lower x (x-major) or lower y (y-major), so the
-// pixels and their order do not depend on which end is given first.
+// Calls put(x, y) for each pixel of the line with 0 <= x <= xmax and
+// 0 <= y <= ymax. The walk starts at the lower x (x-major) or lower y
+// (y-major), so the pixels and their order do not depend on which end
+// is given first.
 template <class Put>
-void line_points(int x1, int y1, int x2, int y2, Put&& put)
+void line_points_within(int xmax, int ymax, int x1, int y1, int x2, int y2, Put&& put)
 {
+    const auto inside = [xmax, ymax](int x, int y) { return x >= 0 && x <= xmax && y >= 0 && y <= ymax; };
     const int dx = std::max(x1, x2) - std::min(x1, x2);
     const int dy = std::max(y1, y2) - std::min(y1, y2);
     if (dx == 0) {
-        for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), area_ymax); ++y)
+        for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), ymax); ++y)
             put(x1, y);
     } else if (dy == 0) {
-        for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), area_xmax); ++x)
+        for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), xmax); ++x)
             put(x, y1);
     } else if (dx > dy) {
         if (x1 > x2) {
@@ -40,7 +42,7 @@ void line_points(int x1, int y1, int x2, int y2, Put&& put)
         }
         const int s = y1 < y2 ? 1 : -1;
         int x = x1, y = y1, err = dx >> 1;
-        if (in_area(x, y))
+        if (inside(x, y))
             put(x, y);
         while (++x <= x2) {
             err -= dy;
@@ -48,7 +50,7 @@ void line_points(int x1, int y1, int x2, int y2, Put&& put)
                 err += dx;
                 y += s;
             }
-            if (in_area(x, y))
+            if (inside(x, y))
                 put(x, y);
         }
     } else {
@@ -58,7 +60,7 @@ void line_points(int x1, int y1, int x2, int y2, Put&& put)
         }
         const int s = x1 < x2 ? 1 : -1;
         int x = x1, y = y1, err = dy >> 1;
-        if (in_area(x, y))
+        if (inside(x, y))
             put(x, y);
         while (++y <= y2) {
             err -= dx;
@@ -66,8 +68,15 @@ void line_points(int x1, int y1, int x2, int y2, Put&& put)
                 err += dy;
                 x += s;
             }
-            if (in_area(x, y))
+            if (inside(x, y))
                 put(x, y);
         }
     }
+}
+
+// The pixels of gline's line within the drawing area.
+template <class Put>
+void line_points(int x1, int y1, int x2, int y2, Put&& put)
+{
+    line_points_within(area_xmax, area_ymax, x1, y1, x2, y2, put);
 }

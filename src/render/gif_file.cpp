@@ -13,12 +13,12 @@ namespace {
 }
 
 // Header, two-colour palette (0 black, 1 yellow) and endless looping.
-void put_start(GifFileType* gif)
+void put_start(GifFileType* gif, int width, int height)
 {
     GifColorType colours[] = {{0, 0, 0}, {255, 255, 0}};
     ColorMapObject* palette = GifMakeMapObject(2, colours);
     EGifSetGifVersion(gif, true);  // GIF89a: delays and the loop block
-    const int put = EGifPutScreenDesc(gif, picture_width, picture_height, 1, 0, palette);
+    const int put = EGifPutScreenDesc(gif, width, height, 1, 0, palette);
     GifFreeMapObject(palette);
     if (put == GIF_ERROR)
         gif_failure(gif->Error);
@@ -32,7 +32,7 @@ void put_start(GifFileType* gif)
 }
 
 // One full-size frame shown for `delay` hundredths of a second.
-void put_frame(GifFileType* gif, picture& pic, int delay)
+void put_frame(GifFileType* gif, const picture& pic, int width, int height, int delay)
 {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -41,10 +41,13 @@ void put_frame(GifFileType* gif, picture& pic, int delay)
     GifByteType block[4];
     const std::size_t size = EGifGCBToExtension(&control, block);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block) == GIF_ERROR ||
-        EGifPutImageDesc(gif, 0, 0, picture_width, picture_height, false, nullptr) == GIF_ERROR)
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_ERROR)
         gif_failure(gif->Error);
-    for (int y = 0; y < picture_height; ++y)
-        if (EGifPutLine(gif, &pic[y * picture_width], picture_width) == GIF_ERROR)
+    // giflib takes the line as writable but only reads it.
+    auto* pixels = const_cast<GifPixelType*>(pic.data());
+    for (int y = 0; y < height; ++y)
+        if (EGifPutLine(gif, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) ==
+            GIF_ERROR)
             gif_failure(gif->Error);
 }
 
@@ -57,16 +60,52 @@ void write_construction_gif(const std::string& path, int depth)
     if (!gif)
         gif_failure(error);
     try {
-        put_start(gif);
+        put_start(gif, picture_width, picture_height);
         picture pic;
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
             draw_stage(stage, pic);
-            put_frame(gif, pic, stage <= 1 ? first_stage_delay_cs : stage_delay_cs);
+            put_frame(gif, pic, picture_width, picture_height, stage <= 1 ? first_stage_delay_cs : stage_delay_cs);
         }
     } catch (...) {
         EGifCloseFile(gif, &error);
         throw;
     }
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        gif_failure(error);
+}
+
+gif_writer::gif_writer(const std::string& path, int width, int height) : width_(width), height_(height)
+{
+    int error = 0;
+    gif_ = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif_)
+        gif_failure(error);
+    try {
+        put_start(gif_, width, height);
+    } catch (...) {
+        EGifCloseFile(gif_, &error);
+        throw;
+    }
+}
+
+gif_writer::~gif_writer()
+{
+    if (gif_) {
+        int error = 0;
+        EGifCloseFile(gif_, &error);
+    }
+}
+
+void gif_writer::put_frame(const picture& pic, int delay_cs)
+{
+    ::put_frame(gif_, pic, width_, height_, delay_cs);
+}
+
+void gif_writer::close()
+{
+    int error = 0;
+    GifFileType* gif = gif_;
+    gif_ = nullptr;
     if (EGifCloseFile(gif, &error) == GIF_ERROR)
         gif_failure(error);
 }

@@ -4,9 +4,30 @@
 
 #include <string>
 
+#include "render/picture.h"
+
+struct GifFileType;
+
 constexpr int first_stage_delay_cs = 100;  // the viewer shows depth 1 for a second
 constexpr int stage_delay_cs = 50;         // and every later stage for half
 
 // Draws stages 1 .. depth of the curve in the state into a looping GIF at
 // `path`; depth 0 gives one frame, the base line. Throws a failure.
 void write_construction_gif(const std::string& path, int depth);
+
+// An animated GIF of width x height pixels being written: two colours,
+// looping. Frames are pictures of that size.
+class gif_writer {
+public:
+    gif_writer(const std::string& path, int width, int height);  // throws a failure
+    ~gif_writer();
+    gif_writer(const gif_writer&) = delete;
+    gif_writer& operator=(const gif_writer&) = delete;
+
+    void put_frame(const picture& pic, int delay_cs);
+    void close();  // finishes the file; throws an I/O failure
+
+private:
+    GifFileType* gif_;
+    int width_, height_;
+};

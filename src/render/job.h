@@ -15,6 +15,17 @@ struct job {
     int origin_y = 0;
     double scale = 0;
     std::string output;                  // .png, .gif or .svg
+
+    // A view (any of these given): the picture's size, the curve point at
+    // its middle and the magnification, as decimal text, every digit
+    // counting; depth `pixel`; a zoom video from `zoom` to `zoom_to`.
+    bool sized = false;
+    int width = 800, height = 600;
+    std::string center_x, center_y;      // empty: the default centre
+    std::string zoom;                    // empty: 1
+    bool pixel = false;                  // -d pixel
+    std::string zoom_to;                 // empty: no zoom video
+    int frames = 0;                      // frames of the video, 2 .. 10000
 };
 
 constexpr double custom_leaves_default = 2e6;  // default depth of an own generator

@@ -1,6 +1,7 @@
 // koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
-// Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N,
-// --origin X,Y with --scale S, -o/--output FILE, -h/--help.
+// Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N|pixel,
+// --origin X,Y with --scale S, the view's --size, --center, --zoom and
+// --zoom-to with --frames, -o/--output FILE, -h/--help.
 #include <getopt.h>
 
 #include <cstdio>
@@ -10,11 +11,14 @@
 #include "render/job.h"
 #include "render/picture.h"
 #include "render/progress.h"
+#include "render/view_job.h"
 
 namespace {
 
 const char usage[] =
     "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
+    "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
+    "                   [--zoom-to Z2 --frames F] -o FILE\n"
     "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
     "  -p, --preset K       built-in curve K, 1..8 (default 1), with its placement\n"
     "  -g, --generator PTS  own generator of 2 to 32 points \"x,y x,y ...\", curve units,\n"
@@ -26,9 +30,20 @@ const char usage[] =
     "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
     "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
     "                       FILE.svg: the stage as one polyline (at most 2000000 segments)\n"
+    "A view shows any window of the plane at any magnification:\n"
+    "      --size WxH       picture size, 1..8192 each (default 800x600)\n"
+    "      --center X,Y     curve point at the picture's middle, every digit counting\n"
+    "                       (default: the middle of the curve's own picture)\n"
+    "      --zoom Z         magnification, 1e-3 to 1e120 (\"1e100\" allowed); 1 shows the\n"
+    "                       curve as the PNG does. With --zoom or --center the depth\n"
+    "                       defaults to pixel\n"
+    "  -d pixel             expand every part of the curve down to one pixel\n"
+    "      --zoom-to Z2 --frames F\n"
+    "                       FILE.gif: F frames (2..10000) zooming from Z to Z2 around\n"
+    "                       the centre, 4 cs each, looping\n"
     "  -h, --help           print this text\n";
 
-enum { opt_origin = 256, opt_scale };
+enum { opt_origin = 256, opt_scale, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
 
 const option long_options[] = {
     {"preset", required_argument, nullptr, 'p'},
@@ -37,6 +52,11 @@ const option long_options[] = {
     {"origin", required_argument, nullptr, opt_origin},
     {"scale", required_argument, nullptr, opt_scale},
     {"output", required_argument, nullptr, 'o'},
+    {"size", required_argument, nullptr, opt_size},
+    {"center", required_argument, nullptr, opt_center},
+    {"zoom", required_argument, nullptr, opt_zoom},
+    {"zoom-to", required_argument, nullptr, opt_zoom_to},
+    {"frames", required_argument, nullptr, opt_frames},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -66,7 +86,41 @@ bool parse(int argc, char** argv, job& j)
             j.generator = parse_generator(optarg);
             break;
         case 'd':
-            j.depth = parse_whole(optarg, 0, depth_max, "depth");
+            j.pixel = std::string(optarg) == "pixel";
+            if (!j.pixel)
+                j.depth = parse_whole(optarg, 0, depth_max, "depth");
+            break;
+        case opt_size: {
+            const auto [w, h] = parse_size(optarg);
+            j.width = w;
+            j.height = h;
+            j.sized = true;
+            break;
+        }
+        case opt_center: {
+            const std::string text = optarg;
+            const std::size_t comma = text.find(',');
+            if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
+                throw failure{status_usage, "center: '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'") +
+                                                " is not X,Y"};
+            j.center_x = text.substr(0, comma);
+            j.center_y = text.substr(comma + 1);
+            if (j.center_x.empty() || j.center_y.empty())
+                throw failure{status_usage, "center: '" + text.substr(0, 40) + "' is not X,Y"};
+            break;
+        }
+        case opt_zoom:
+            j.zoom = optarg;
+            if (j.zoom.empty())
+                throw failure{status_usage, "zoom: '' is not a decimal number"};
+            break;
+        case opt_zoom_to:
+            j.zoom_to = optarg;
+            if (j.zoom_to.empty())
+                throw failure{status_usage, "zoom-to: '' is not a decimal number"};
+            break;
+        case opt_frames:
+            j.frames = parse_whole(optarg, 2, 10000, "frames");
             break;
         case opt_origin: {
             const auto [x, y] = parse_pixel(optarg, "--origin");
@@ -109,8 +163,12 @@ int main(int argc, char** argv)
 {
     try {
         job j;
-        if (parse(argc, argv, j))
-            run_job(j);
+        if (parse(argc, argv, j)) {
+            if (is_view(j))
+                run_view_job(j);
+            else
+                run_job(j);
+        }
         return 0;
     } catch (const failure& f) {
         progress_end();

@@ -84,6 +84,20 @@ std::pair<int, int> parse_pixel(const std::string& text, const std::string& what
             parse_whole(text.substr(comma + 1), lo, hi, what)};
 }
 
+std::pair<int, int> parse_size(const std::string& text)
+{
+    const std::size_t x = text.find('x');
+    const auto whole = [](const std::string& part, int& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) && error == std::errc() &&
+               end == part.data() + part.size() && value >= 1 && value <= 8192;
+    };
+    int w = 0, h = 0;
+    if (x == std::string::npos || !whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h))
+        refuse("size", text.substr(0, 40), "WxH with W and H within 1..8192");
+    return {w, h};
+}
+
 std::vector<curve_point> parse_generator(const std::string& text)
 {
     std::vector<curve_point> points;

@@ -19,6 +19,9 @@ int parse_whole(const std::string& text, int lo, int hi, const std::string& what
 // Two whole numbers "X,Y".
 std::pair<int, int> parse_pixel(const std::string& text, const std::string& what);
 
+// A picture size "WxH", each 1 .. 8192.
+std::pair<int, int> parse_size(const std::string& text);
+
 // Points "x,y x,y ...", separated by blanks: 2 to 32 of them.
 std::vector<curve_point> parse_generator(const std::string& text);
 

@@ -92,10 +92,13 @@ TEST_P(FinalPicture, IsExactlyTheRasterizedCurve)
 INSTANTIATE_TEST_SUITE_P(Presets, FinalPicture, ::testing::Range(1, 9),
                          [](const auto& info) { return "preset_" + std::to_string(info.param); });
 
-// Lower bounds only: from the flush that ends a stage's drawing to the
-// clear of the next redisplay.
+// From the flush that ends a stage's drawing to the clear of the next
+// redisplay. The hold is a busy wait, which overshoots by a scheduling
+// slice: the upper margin is wide enough for a loaded machine and still
+// catches a hold half as long again.
 TEST_F(Viewer, HoldsDepthOneASecondAndLaterStagesHalf)
 {
+    constexpr double overshoot = 300;  // ms
     start(KOCH_EXE, false);
     ASSERT_TRUE(wait_finished(*v, ons, patience));
     const auto t = v->trace();
@@ -104,9 +107,11 @@ TEST_F(Viewer, HoldsDepthOneASecondAndLaterStagesHalf)
         if (t[i].what == "flush" && t[i + 1].what == "clear")
             holds.push_back((t[i + 1].ns - t[i].ns) / 1e6);
     ASSERT_EQ(holds.size(), 7u);  // depths 1 .. 7 of the default curve
-    EXPECT_GE(holds[0], 1000.0);
-    for (std::size_t i = 1; i < holds.size(); ++i)
-        EXPECT_GE(holds[i], 500.0) << "depth " << i + 1;
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const double hold = i == 0 ? 1000 : 500;
+        EXPECT_GE(holds[i], hold) << "depth " << i + 1;
+        EXPECT_LE(holds[i], hold + overshoot) << "depth " << i + 1;
+    }
 }
 
 // While depth 1 is held its picture is on the screen. A grab counts only

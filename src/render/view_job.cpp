@@ -1,0 +1,246 @@
+#include "render/view_job.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+#include "render/gif_file.h"
+#include "render/output.h"
+#include "render/picture.h"
+#include "render/png_file.h"
+#include "render/svg_file.h"
+#include "zoom/view.h"
+
+namespace {
+
+constexpr std::int64_t view_parts_max = 400'000'000;  // work bound of one frame
+constexpr double svg_points_per_element = 50'000;     // keeps each attribute small
+constexpr int zoom_frame_delay_cs = 4;
+
+enum class format { png, gif, svg };
+
+format format_of(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    std::string ext;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        for (char c : path.substr(dot + 1))
+            ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png")
+        return format::png;
+    if (ext == "gif")
+        return format::gif;
+    if (ext == "svg")
+        return format::svg;
+    throw failure{status_usage, "cannot tell the format of '" + path + "': name it .png, .gif or .svg"};
+}
+
+// The job's curve with its placement at zoom 1, and the stage that
+// places an own generator.
+zoom::curve curve_of(const job& j, int depth)
+{
+    if (j.generator.empty()) {
+        zoom::curve c = zoom::preset_curve(j.preset);
+        if (j.placed) {
+            c.ox = j.origin_x;
+            c.oy = j.origin_y;
+            c.scale = j.scale;
+        }
+        return c;
+    }
+    zoom::curve c;
+    for (const auto& [x, y] : j.generator)
+        c.points.push_back({x, y});
+    if (j.placed) {
+        c.ox = j.origin_x;
+        c.oy = j.origin_y;
+        c.scale = j.scale;
+    } else if (const std::string why = zoom::fit_curve(c, depth); !why.empty()) {
+        throw failure{status_usage, why};
+    }
+    return c;
+}
+
+void check(const zoom::curve& c, const zoom::view& v)
+{
+    if (const std::string why = zoom::check_view(c, v); !why.empty())
+        throw failure{status_usage, why};
+}
+
+void refuse_unfinished(const zoom::view& v)
+{
+    throw failure{status_usage, (v.depth == zoom::depth_pixel ? std::string("this view")
+                                                              : "stage " + std::to_string(v.depth) + " of this view") +
+                                    " takes more than 400000000 parts; choose a smaller depth or size"};
+}
+
+picture draw(const zoom::curve& c, const zoom::view& v)
+{
+    picture pic;
+    if (!zoom::draw_view(c, v, pic, view_parts_max).complete)
+        refuse_unfinished(v);
+    return pic;
+}
+
+// Zoom text of frame i of n from z0 to z1, geometrically: 17 significant
+// digits of 10^(log z0 + i/(n - 1) (log z1 - log z0)).
+std::string zoom_between(const std::string& z0, const std::string& z1, int i, int n)
+{
+    const auto log10_of = [](const std::string& text) {
+        std::size_t e = text.find_first_of("eE");
+        const double mantissa = std::stod(text.substr(0, e));
+        return std::log10(mantissa) + (e == std::string::npos ? 0.0 : std::stod(text.substr(e + 1)));
+    };
+    if (i == 0)
+        return z0;
+    if (i == n - 1)
+        return z1;
+    const double l0 = log10_of(z0), l1 = log10_of(z1);
+    const double l = l0 + (l1 - l0) * i / (n - 1);
+    const double whole = std::floor(l);
+    char text[64];
+    char* end = std::to_chars(text, text + sizeof text, std::pow(10.0, l - whole), std::chars_format::fixed, 16).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, static_cast<long>(whole)).ptr;
+    return std::string(text, end);
+}
+
+void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::view& v)
+{
+    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << v.width << "\" height=\"" << v.height
+        << "\" viewBox=\"-0.5 -0.5 " << v.width << ' ' << v.height << "\">\n"
+        << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << v.width << "\" height=\"" << v.height
+        << "\" fill=\"#000000\"/>\n";
+    std::string points;
+    double last_x = NAN, last_y = NAN;
+    long in_element = 0, segments = 0;
+    const auto put = [&](double x, double y) {
+        char text[64];
+        char* end = std::to_chars(text, text + sizeof text, x).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, text + sizeof text, y).ptr;
+        if (in_element++ > 0)
+            points += ' ';
+        points.append(text, end);
+        if (points.size() > (1 << 16)) {
+            svg << points;
+            points.clear();
+        }
+    };
+    const auto close = [&] {
+        if (in_element > 0)
+            points += "\"/>\n";
+        svg << points;
+        points.clear();
+        in_element = 0;
+    };
+    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
+        if (++segments > static_cast<long>(svg_segments_max))
+            throw failure{status_usage, "an SVG takes at most 2000000 segments; this view has more: "
+                                        "choose a smaller depth or size, or a PNG"};
+        // A new polyline where the drawing jumps (a part cut away between)
+        // or where the current one is full; a full one is continued from
+        // its last point.
+        const bool joined = std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6;
+        if (!joined || in_element >= svg_points_per_element) {
+            const double sx = joined ? last_x : x0, sy = joined ? last_y : y0;
+            close();
+            points = "<polyline fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\" points=\"";
+            put(sx, sy);
+        }
+        put(x1, y1);
+        last_x = x1;
+        last_y = y1;
+    };
+    if (!zoom::trace_view(c, v, sink, view_parts_max).complete)
+        refuse_unfinished(v);
+    close();
+    svg << "</svg>\n";
+    svg.close();
+    if (!svg)
+        throw failure{status_io, "writing SVG failed"};
+}
+
+}  // namespace
+
+bool is_view(const job& j)
+{
+    return j.sized || !j.center_x.empty() || !j.zoom.empty() || j.pixel || !j.zoom_to.empty() || j.frames != 0;
+}
+
+void run_view_job(const job& j)
+{
+    if (j.output.empty())
+        throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
+    const format kind = format_of(j.output);
+    if (!j.zoom_to.empty() && j.frames == 0)
+        throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
+    if (j.zoom_to.empty() && j.frames != 0)
+        throw failure{status_usage, "--frames goes with --zoom-to"};
+    if (!j.zoom_to.empty() && kind != format::gif)
+        throw failure{status_usage, "--zoom-to makes an animated GIF: name the output .gif"};
+
+    const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
+    const int own_default = j.generator.empty() ? presets[j.preset - 1].nmax
+                                                : zoom::default_depth(static_cast<int>(j.generator.size()) - 1);
+    zoom::view v;
+    v.width = j.width;
+    v.height = j.height;
+    v.center_x = j.center_x;
+    v.center_y = j.center_y;
+    v.zoom = j.zoom.empty() ? "1" : j.zoom;
+    v.depth = j.pixel || !j.zoom_to.empty() || (deep && j.depth < 0) ? zoom::depth_pixel
+                                                                     : (j.depth >= 0 ? j.depth : own_default);
+    if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
+        throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
+    const zoom::curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
+    check(c, v);
+    if (!j.zoom_to.empty()) {
+        zoom::view last = v;
+        last.zoom = j.zoom_to;
+        check(c, last);
+    }
+
+    output_file out(j.output);
+    try {
+        if (kind == format::png) {
+            write_png(out.temp(), draw(c, v), v.width, v.height);
+        } else if (kind == format::svg) {
+            write_view_svg(out.temp(), c, v);
+        } else {
+            gif_writer gif(out.temp(), v.width, v.height);
+            if (!j.zoom_to.empty()) {
+                const double unit = 17.0 * progress_every;  // a frame counts as a long job
+                progress_begin(unit * j.frames);
+                for (int i = 0; i < j.frames; ++i) {
+                    zoom::view frame = v;
+                    frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
+                    picture pic = draw(c, frame);
+                    gif.put_frame(pic, zoom_frame_delay_cs);
+                    progress_add(static_cast<long>(unit));
+                }
+            } else if (v.depth == zoom::depth_pixel) {
+                picture pic = draw(c, v);
+                gif.put_frame(pic, first_stage_delay_cs);
+            } else {
+                for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
+                    zoom::view frame = v;
+                    frame.depth = stage;
+                    picture pic = draw(c, frame);
+                    gif.put_frame(pic, stage <= 1 ? first_stage_delay_cs : stage_delay_cs);
+                }
+            }
+            gif.close();
+        }
+    } catch (failure& f) {
+        if (f.status == status_io)
+            f.message = "cannot write '" + j.output + "': " + f.message;
+        throw;
+    }
+    out.commit();
+    progress_end();
+}

@@ -1,0 +1,286 @@
+// koch-render's views: --size, --center, --zoom, -d pixel and the zoom
+// video, run as a user runs them, and the files they leave.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "render_support.h"
+
+namespace {
+
+struct sized_picture {
+    int width = 0, height = 0;
+    picture pixels;  // 1 where yellow
+    bool lit(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)] != 0; }
+};
+
+sized_picture read_sized_png(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    sized_picture pic;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return pic;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return pic;
+    }
+    pic.width = static_cast<int>(image.width);
+    pic.height = static_cast<int>(image.height);
+    pic.pixels.resize(rgb.size() / 3);
+    for (std::size_t i = 0; i < pic.pixels.size(); ++i)
+        pic.pixels[i] = rgb[3 * i] == 255 && rgb[3 * i + 1] == 255 && rgb[3 * i + 2] == 0;
+    return pic;
+}
+
+// Two pictures of one curve that may differ only where a point falls
+// on a half pixel and is rounded the other way: each lit pixel of one has
+// a lit pixel next to it (or on it) in the other, and few differ at all.
+void expect_equal_but_for_rounding(const picture& a, const picture& b, int width, const std::string& what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    const int height = static_cast<int>(a.size()) / width;
+    const auto lit_near = [&](const picture& p, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && nx < width && ny >= 0 && ny < height && p[static_cast<std::size_t>(ny * width + nx)])
+                    return true;
+            }
+        return false;
+    };
+    long lit = 0, differ = 0, stray = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            lit += a[i];
+            differ += a[i] != b[i];
+            if ((a[i] && !lit_near(b, x, y)) || (b[i] && !lit_near(a, x, y)))
+                ++stray;
+        }
+    EXPECT_GT(lit, 0) << what;
+    EXPECT_EQ(stray, 0) << what;
+    EXPECT_LE(differ, lit / 50) << what << ": " << differ << " of " << lit << " lit pixels differ";
+}
+
+std::string run_ok(const std::vector<std::string>& args)
+{
+    const run_result r = run_render(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r.err;
+}
+
+// The curve point of preset 1's apex as the double 0.288675 holds it,
+// written out in full: at zoom 1e100 a digit less would miss the curve.
+const char apex_y[] = "0.288675000000000014921397450962103903293609619140625";
+
+struct bad_view {
+    std::vector<std::string> args;
+    std::string message;  // a part of the one line after "koch-render: "
+};
+
+// "@" stands for the scratch folder.
+const bad_view bad_views[] = {
+    {{"--zoom", "0", "-o", "@/a.png"}, "zoom: '0' is not within 1e-3..1e120"},
+    {{"--zoom", "-1", "-o", "@/a.png"}, "zoom: '-1' is not within 1e-3..1e120"},
+    {{"--zoom", "0.0009", "-o", "@/a.png"}, "zoom: '0.0009' is not within 1e-3..1e120"},
+    {{"--zoom", "nan", "-o", "@/a.png"}, "zoom: 'nan' is not a decimal number"},
+    {{"--zoom", "2x", "-o", "@/a.png"}, "zoom: '2x' is not a decimal number"},
+    {{"--zoom", "1e100000", "-o", "@/a.png"}, "zoom: '1e100000' is beyond the largest zoom, 1e120"},
+    {{"--zoom", "1.1e120", "-o", "@/a.png"}, "beyond the largest zoom, 1e120"},
+    {{"--center", "1", "-o", "@/a.png"}, "center: '1' is not X,Y"},
+    {{"--center", "1,2,3", "-o", "@/a.png"}, "center: '1,2,3' is not X,Y"},
+    {{"--center", ",2", "-o", "@/a.png"}, "is not X,Y"},
+    {{"--center", "0.5,y", "-o", "@/a.png"}, "center: y 'y' is not a decimal number"},
+    {{"--center", std::string(100000, '1') + ",1", "-o", "@/a.png"}, "is longer than 1000 characters"},
+    {{"--center", "0." + std::string(121, '3') + ",0", "-o", "@/a.png"},
+     "center: x has more than 120 significant digits"},
+    {{"--center", "1e40,0", "-o", "@/a.png"}, "center: too far from the curve"},
+    {{"--size", "0x10", "-o", "@/a.png"}, "size: '0x10' is not WxH with W and H within 1..8192"},
+    {{"--size", "10x", "-o", "@/a.png"}, "size: '10x' is not WxH"},
+    {{"--size", "100000x100000", "-o", "@/a.png"}, "size: '100000x100000' is not WxH"},
+    {{"--size", "8193x1", "-o", "@/a.png"}, "is not WxH with W and H within 1..8192"},
+    {{"--zoom-to", "4", "--frames", "1", "-o", "@/a.gif"}, "frames: '1' is not within 2..10000"},
+    {{"--zoom-to", "4", "--frames", "20000", "-o", "@/a.gif"}, "frames: '20000' is not within 2..10000"},
+    {{"--zoom-to", "4", "-o", "@/a.gif"}, "--zoom-to needs --frames F"},
+    {{"--frames", "4", "-o", "@/a.gif"}, "--frames goes with --zoom-to"},
+    {{"--zoom-to", "4", "--frames", "3", "-o", "@/a.png"}, "--zoom-to makes an animated GIF"},
+    {{"--zoom-to", "1e200", "--frames", "3", "-o", "@/a.gif"}, "beyond the largest zoom, 1e120"},
+    {{"-g", "0,0 1,1 1,0", "-d", "pixel", "-o", "@/a.png"},
+     "the generator does not contract (segment 1 is as long as the base segment or longer)"},
+    {{"-g", "0,0 1,1 1,0", "--zoom", "2", "-o", "@/a.png"}, "choose a finite depth"},
+    {{"-d", "pixels", "-o", "@/a.png"}, "depth: 'pixels' is not a whole number"},
+};
+
+TEST(ViewCli, BadInputIsRefusedWithOneLineAndNoFile)
+{
+    for (const bad_view& c : bad_views) {
+        scratch_dir dir;
+        std::vector<std::string> args;
+        for (const std::string& a : c.args)
+            args.push_back(std::regex_replace(a, std::regex("^@"), dir.path));
+        const run_result r = run_render(args);
+        const std::string shown = c.message.substr(0, 60);
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.err.rfind("koch-render: ", 0), 0u) << r.err.substr(0, 200);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "got: " << r.err.substr(0, 200) << "want: " << shown;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err.substr(0, 200);
+        EXPECT_TRUE(dir.names().empty()) << shown;
+    }
+}
+
+// At zoom 1 with the default centre a view of stage N is the PNG of
+// stage N, up to half-pixel rounding: the same mapping, worked out from
+// the middle of the picture instead of from curve point 0.
+TEST(ViewCli, ZoomOneIsTheStagePicture)
+{
+    const struct {
+        const char* preset;
+        const char* depth;
+    } cases[] = {{"1", "4"}, {"2", "3"}, {"5", "6"}, {"8", "12"}};
+    for (const auto& c : cases) {
+        scratch_dir dir;
+        run_ok({"-p", c.preset, "-d", c.depth, "-o", dir / "stage.png"});
+        run_ok({"-p", c.preset, "-d", c.depth, "--zoom", "1", "-o", dir / "view.png"});
+        expect_equal_but_for_rounding(read_png(dir / "view.png"), read_png(dir / "stage.png"), 800,
+                                      std::string("preset ") + c.preset + " depth " + c.depth);
+    }
+}
+
+// Preset 1, stage 1, in 400 x 300: 768 * min(400/800, 300/600) = 384
+// pixels per unit around the default centre X = (399.5 - 16) / 768,
+// Y = (400 - 299.5) / 768, so x -> 199.5 + (x - X) 384 = 7.75 + 384 x and
+// y -> 149.5 - (y - Y) 384 = 199.75 - 384 y. The generator points land on
+// (7.75, 199.75) -> (8, 200), (135.75, 199.75) -> (136, 200),
+// (199.75, 88.90) -> (200, 89), (263.75, 199.75) -> (264, 200) and
+// (391.75, 199.75) -> (392, 200).
+TEST(ViewCli, SizeScalesTheDefaultPicture)
+{
+    scratch_dir dir;
+    run_ok({"-p", "1", "-d", "1", "--size", "400x300", "-o", dir / "half.png"});
+    const sized_picture pic = read_sized_png(dir / "half.png");
+    ASSERT_EQ(pic.width, 400);
+    ASSERT_EQ(pic.height, 300);
+    for (const auto& [x, y] : {std::pair{8, 200}, {100, 200}, {136, 200}, {200, 89}, {264, 200}, {392, 200}})
+        EXPECT_TRUE(pic.lit(x, y)) << x << ',' << y;
+    for (const auto& [x, y] : {std::pair{7, 200}, {393, 200}, {200, 88}, {200, 200}, {8, 199}, {8, 201}})
+        EXPECT_FALSE(pic.lit(x, y)) << x << ',' << y;
+}
+
+// With --zoom or --center and no -d, the depth is pixel.
+TEST(ViewCli, ZoomAndCenterDefaultToPixelDepth)
+{
+    scratch_dir dir;
+    run_ok({"-p", "6", "--zoom", "3", "-o", dir / "zoom.png"});
+    run_ok({"-p", "6", "--zoom", "3", "-d", "pixel", "-o", dir / "pixel.png"});
+    run_ok({"-p", "6", "--zoom", "3", "-d", "12", "-o", dir / "stage.png"});
+    EXPECT_EQ(read_text(dir / "zoom.png"), read_text(dir / "pixel.png"));
+    EXPECT_NE(read_text(dir / "zoom.png"), read_text(dir / "stage.png"));
+    run_ok({"-p", "6", "--center", "0.5,0.1", "-o", dir / "centre.png"});
+    run_ok({"-p", "6", "--center", "0.5,0.1", "-d", "pixel", "-o", dir / "centre-pixel.png"});
+    EXPECT_EQ(read_text(dir / "centre.png"), read_text(dir / "centre-pixel.png"));
+}
+
+// The apex of preset 1 at zoom 1e100 sits at the picture's middle,
+// (399.5, 299.5), with the curve's two sides going down from it: the
+// view neither misses the curve nor blurs it.
+TEST(ViewCli, DeepViewShowsTheCurveAroundItsCentre)
+{
+    scratch_dir dir;
+    run_ok({"-p", "1", "--zoom", "1e100", "--center", std::string("0.5,") + apex_y, "-o", dir / "deep.png"});
+    const sized_picture pic = read_sized_png(dir / "deep.png");
+    ASSERT_EQ(pic.width, 800);
+    EXPECT_TRUE(pic.lit(399, 299) || pic.lit(400, 299) || pic.lit(399, 300) || pic.lit(400, 300));
+    long above = 0, below = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            (y < 295 ? above : below) += pic.lit(x, y);
+    EXPECT_EQ(above, 0) << "the apex is the curve's highest point";
+    EXPECT_GT(below, 1000);
+    // One decimal digit less moves the centre by 5e-52 units: 4e51 pixels.
+    run_ok({"-p", "1", "--zoom", "1e100", "--center", std::string("0.5,") + std::string(apex_y, sizeof apex_y - 2),
+            "-o", dir / "off.png"});
+    const sized_picture off = read_sized_png(dir / "off.png");
+    EXPECT_EQ(std::count(off.pixels.begin(), off.pixels.end(), 1), 0);
+}
+
+// F frames from zoom Z to Z2, geometrically, 4 cs each, looping; the
+// first and last are the PNGs of those zooms.
+TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
+{
+    scratch_dir dir;
+    run_ok({"-p", "6", "--zoom", "1", "--zoom-to", "16", "--frames", "5", "-o", dir / "video.gif"});
+    const gif_contents gif = read_gif(dir / "video.gif");
+    ASSERT_EQ(gif.frames.size(), 5u);
+    EXPECT_TRUE(gif.loops);
+    for (int delay : gif.delays)
+        EXPECT_EQ(delay, 4);
+    // 1, 2, 4, 8, 16
+    const char* zooms[] = {"1", "2", "4", "8", "16"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string png = dir / (std::string("z") + zooms[i] + ".png");
+        run_ok({"-p", "6", "--zoom", zooms[i], "-o", png});
+        expect_equal_but_for_rounding(gif.frames[static_cast<std::size_t>(i)], read_png(png), 800,
+                                      std::string("frame at zoom ") + zooms[i]);
+    }
+    EXPECT_EQ(gif.frames.front(), read_png(dir / "z1.png"));
+    EXPECT_EQ(gif.frames.back(), read_png(dir / "z16.png"));
+}
+
+// The SVG of a view: the drawn segments in the view's pixels, split into
+// elements of at most 50000 points that continue one another.
+TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
+{
+    scratch_dir dir;
+    run_ok({"-p", "7", "--size", "640x480", "--zoom", "1", "-o", dir / "levy.svg"});
+    const std::string svg = read_text(dir / "levy.svg");
+    EXPECT_NE(svg.find("viewBox=\"-0.5 -0.5 640 480\""), std::string::npos);
+    const std::regex element("<polyline[^>]*points=\"([^\"]*)\"");
+    long elements = 0, points = 0;
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        ++elements;
+        const std::string list = (*it)[1];
+        long here = 0;
+        const char* p = list.c_str();
+        char* end = nullptr;
+        for (;;) {
+            const double x = std::strtod(p, &end);
+            if (end == p)
+                break;
+            const double y = std::strtod(end + 1, &end);
+            p = end;
+            ++here;
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+        EXPECT_LE(here, 50000);
+        points += here;
+    }
+    EXPECT_GT(elements, 1);
+    EXPECT_GT(points, 100000);
+    // The Levy curve at 384 * 0.8 = 307.2 pixels per unit spans x from
+    // -0.5 to 1.5 units and y from -0.25 to 1, around the picture.
+    EXPECT_GE(xmin, -1.5);
+    EXPECT_LE(xmax, 640.5);
+    EXPECT_GE(ymin, -1.5);
+    EXPECT_LE(ymax, 480.5);
+    const run_result lint = run_render({});  // keeps the environment's PATH use in one place
+    (void)lint;
+    EXPECT_EQ(std::system(("xmllint --noout --huge '" + dir / "levy.svg" + "'").c_str()), 0);
+}
+
+}  // namespace
