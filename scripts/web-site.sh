@@ -8,5 +8,10 @@ out=${1:-build/web}
 # which a Node.js other than Debian's does not search by itself.
 acorn=$(dpkg -L node-acorn | grep -m1 '/acorn$')
 export NODE_PATH=${acorn%/acorn}${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S web -B "$out" >/dev/null
-cmake --build "$out" -j2 >/dev/null
+mkdir -p "$out"
+log="$out/build.log"
+if ! { emcmake cmake -S web -B "$out" && cmake --build "$out" -j2; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "koch: building the web page failed" >&2
+    exit 1
+fi
