@@ -1,14 +1,17 @@
 // The page: reads the hash, starts the engine worker and runs the mode
 // the hash asks for, the viewer or the explorer.
 import {Engine} from './engine.js';
-import {format_hash, parse_hash} from './hash.js';
+import {Explorer} from './explorer.js';
+import {default_state, format_hash, parse_hash} from './hash.js';
 import {Viewer} from './viewer.js';
 
 const message = document.getElementById('message');
 const viewer_mode = document.getElementById('viewer-mode');
+const explore_mode = document.getElementById('explore-mode');
 
 let engine = null;
 let viewer = null;
+let explorer = null;
 let shown_hash = '';  // the hash the page itself last wrote or read
 
 // A short note above the page; '' removes it. Text only, never markup.
@@ -20,10 +23,13 @@ function say(text) {
 // Puts a state into the address bar without a new history entry.
 function write_hash(state) {
     shown_hash = format_hash(state);
+    document.getElementById('to-explorer').href = format_hash({...default_state('explore'),
+                                                              preset: state.preset || 1});
     history.replaceState(null, '', shown_hash);
 }
 
 function show_viewer(state) {
+    explore_mode.hidden = true;
     viewer_mode.hidden = false;
     if (!viewer) {
         viewer = new Viewer(document.getElementById('viewer'), document.getElementById('prompt'), engine,
@@ -40,6 +46,53 @@ function show_viewer(state) {
     document.getElementById('viewer').focus();
 }
 
+// The help overlay and the editor panel open and close.
+function toggle(panel, button, open = panel.hidden) {
+    panel.hidden = !open;
+    button?.setAttribute('aria-expanded', String(open));
+}
+
+function make_explorer() {
+    const help = document.getElementById('help');
+    const editor = document.getElementById('editor');
+    const edit_button = document.getElementById('toggle-editor');
+    explorer = new Explorer(explore_mode, engine, {
+        on_state: (state) => write_hash({...state, mode: 'explore'}),
+        on_error: (why) => {
+            // The view cannot be drawn: say why and fall back to the default.
+            say(`This view could not be drawn: ${why}. Showing the default view.`);
+            const fallback = default_state('explore');
+            write_hash(fallback);
+            explorer.show(fallback);
+        },
+    });
+    document.getElementById('show-help').addEventListener('click', () => toggle(help));
+    document.getElementById('close-help').addEventListener('click', () => toggle(help, null, false));
+    edit_button.addEventListener('click', () => toggle(editor, edit_button));
+    document.addEventListener('keydown', (event) => {
+        if (explore_mode.hidden || event.target.closest('select, .editor-drawing'))
+            return;
+        if (event.key === '?') {
+            toggle(help);
+        } else if (event.key === 'Escape' && !help.hidden) {
+            toggle(help, null, false);
+        } else if (!explorer.key(event)) {
+            return;
+        }
+        event.preventDefault();
+    });
+}
+
+function show_explorer(state) {
+    viewer?.stop();
+    viewer_mode.hidden = true;
+    explore_mode.hidden = false;
+    if (!explorer)
+        make_explorer();
+    explorer.show(state);
+    document.getElementById('explore').focus();
+}
+
 // Shows what the hash asks for; a refused hash gets the default view.
 function follow_hash() {
     if (location.hash === shown_hash && shown_hash !== '')
@@ -50,7 +103,10 @@ function follow_hash() {
         write_hash(state);
     else
         shown_hash = location.hash;
-    show_viewer(state);
+    if (state.mode === 'explore')
+        show_explorer(state);
+    else
+        show_viewer(state);
 }
 
 async function start() {

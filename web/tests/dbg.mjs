@@ -1,0 +1,10 @@
+import {launch, new_page, serve} from './support.mjs';
+const server = await serve(); const browser = await launch();
+const page = await new_page(browser, Number(process.argv[4] || 1280), 800);
+page.on('console', m => console.log('console', m.type(), m.text()));
+await page.goto(server.url + (process.argv[2] || '#p=1'));
+await new Promise(r => setTimeout(r, Number(process.argv[3] || 3000)));
+console.log(await page.evaluate(() => location.hash), await page.$eval('#explore', c => JSON.stringify(c.dataset) + c.width + 'x' + c.height), await page.$eval('#message', m => m.textContent));
+console.log(page.problems);
+await page.screenshot({path: '/tmp/shot.png'});
+await browser.close(); server.close();
