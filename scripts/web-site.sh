@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 out=${1:-build/web}
 # Emscripten's JavaScript tools load acorn from Debian's node modules,
 # which a Node.js other than Debian's does not search by itself.
-acorn=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+acorn=$(dpkg -L node-acorn | grep '/acorn$')
+acorn=${acorn%%$'\n'*}
 export NODE_PATH=${acorn%/acorn}${NODE_PATH:+:$NODE_PATH}
 mkdir -p "$out"
 log="$out/build.log"

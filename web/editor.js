@@ -32,10 +32,15 @@ export class Editor {
 
     // Shows the points, fitting the drawing around them.
     set(points) {
+        if (JSON.stringify(points) === JSON.stringify(this.points))
+            return;  // the editor's own edit coming back
+        const focused = [...this.svg.querySelectorAll('.handle')].indexOf(document.activeElement);
         this.points = points.map(([x, y]) => [x, y]);
         this.selected = Math.min(this.selected, this.points.length - 1);
         this.fit();
         this.draw();
+        if (focused >= 0)
+            this.svg.querySelectorAll('.handle')[Math.min(focused, this.points.length - 1)]?.focus();
     }
 
     fit() {
@@ -101,6 +106,7 @@ export class Editor {
         this.points.splice(i + 1, 0, [tidy((x0 + x1) / 2), tidy((y0 + y1) / 2)]);
         this.selected = i + 1;
         this.changed();
+        this.svg.querySelectorAll('.handle')[i + 1]?.focus();
     }
 
     remove(i) {
@@ -130,6 +136,7 @@ export class Editor {
             this.svg.removeEventListener('pointerup', up);
             this.fit();
             this.draw();
+            this.svg.querySelectorAll('.handle')[i]?.focus();
         };
         this.svg.addEventListener('pointermove', move);
         this.svg.addEventListener('pointerup', up);

@@ -38,6 +38,7 @@ export class Explorer {
     // Shows a state read from the hash (already checked by hash.js).
     async show(state) {
         this.state = {...state};
+        this.invalidate();
         await this.load_curve();
     }
 
@@ -121,7 +122,15 @@ export class Explorer {
         this.state.generator = points;
         this.state.preset = 0;
         this.on_state(this.state);
+        this.invalidate();
         this.load_curve();
+    }
+
+    // The picture on the canvas is no longer the current view's; a frame
+    // still on its way is dropped.
+    invalidate() {
+        ++this.frame;
+        this.canvas.dataset.ready = '0';
     }
 
     // Asks for a frame of the current view, dropping any older one.
@@ -145,9 +154,12 @@ export class Explorer {
                 this.put(coarse, coarse_factor);
             }
             const started = performance.now();
-            const full = await this.engine.call({op: 'draw', curve: spec, view: this.view()});
+            const view = this.view();
+            const full = await this.engine.call({op: 'draw', curve: spec, view});
             if (frame !== this.frame)
                 return;
+            if (JSON.stringify([spec, view]) !== JSON.stringify([this.curve_spec(), this.view()]))
+                return this.request();  // the view changed on the way
             this.full_ms = performance.now() - started;
             this.put(full, 1);
             this.busy = false;

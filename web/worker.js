@@ -140,17 +140,25 @@ function svg(msg) {
 
 const ops = {stage, curve, draw, svg};
 
-self.onmessage = (event) => {
+// Requests that come while the module loads wait for it, in order.
+const loading = create_engine();
+
+self.onmessage = async (event) => {
     const msg = event.data;
     const op = ops[msg.op];
-    const reply = engine && op ? op(msg) : {error: 'engine not ready'};
+    try {
+        engine = await loading;
+    } catch {
+        return;  // reported once, below
+    }
+    const reply = op ? op(msg) : {error: 'no such request'};
     reply.id = msg.id;
     const transfer = reply.rgba ? [reply.rgba] : reply.segments ? [reply.segments.buffer] : [];
     self.postMessage(reply, transfer);
 };
 
 try {
-    engine = await create_engine();
+    engine = await loading;
     self.postMessage({ready: true});
 } catch (e) {
     self.postMessage({failed: String(e && e.message || e)});

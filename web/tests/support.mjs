@@ -3,7 +3,7 @@
 // decoded for comparison, and a page that fails the test on any console
 // error or uncaught exception.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
@@ -130,6 +130,13 @@ export function assert_same_picture(actual, expected, what) {
         }
     }
     const x = first % actual.width, y = Math.floor(first / actual.width);
+    if (process.env.KOCH_DUMP) {  // the two pictures, to look at
+        for (const [name, picture] of [['actual', actual], ['expected', expected]]) {
+            const png = new PNG({width: picture.width, height: picture.height});
+            picture.rgba.copy(png.data);
+            writeFileSync(join(process.env.KOCH_DUMP, `${name}.png`), PNG.sync.write(png));
+        }
+    }
     assert.fail(`${what}: ${differing} pixels differ, the first at (${x}, ${y})`);
 }
 
