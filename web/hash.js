@@ -141,7 +141,7 @@ export function parse_hash(location_hash) {
     } catch (e) {
         if (!(e instanceof Refused))
             throw e;
-        const explore = hash.length <= hash_max && /(^|&)mode=explore(&|$)/.test(hash);
+        const explore = /(^|&)mode=explore(&|$)/.test(hash);
         return {state: default_state(explore ? 'explore' : 'view'), error: e.message};
     }
 }
