@@ -10,7 +10,7 @@ import {attach_gestures} from './gestures.js';
 
 const zoom_min = 1e-3, zoom_max = 1e120;
 const coarse_factor = 4;             // the coarse picture has a quarter of the resolution
-const coarse_parts = 200000;         // and at most this many parts
+const coarse_parts = 100000;         // and at most this many parts
 const frame_budget_ms = 16;          // a full frame slower than this gets a coarse one first
 const svg_segments_max = 2000000;    // as koch-render's SVG
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
@@ -27,6 +27,8 @@ export class Explorer {
         this.frame = 0;              // number of the newest frame asked for
         this.busy = false;           // the worker is drawing a frame
         this.full_ms = 0;            // how long the last full frame took
+        this.snapshot = null;        // the last full frame, for previews of the next
+        this.moved = {s: 1, tx: 0, ty: 0};  // canvas pixel = s * snapshot pixel + t
         this.zoom_text = root.querySelector('#zoom-value');
         this.depth_select = root.querySelector('#depth');
         this.editor = new Editor(root.querySelector('#editor'), (points) => this.edit(points));
@@ -38,6 +40,7 @@ export class Explorer {
     // Shows a state read from the hash (already checked by hash.js).
     async show(state) {
         this.state = {...state};
+        this.snapshot = null;
         this.invalidate();
         await this.load_curve();
     }
@@ -95,6 +98,8 @@ export class Explorer {
     pan(dx, dy) {
         const k = this.pixels_per_unit();
         this.shift_center(-dx / k, dy / k, k);
+        this.moved.tx += dx;
+        this.moved.ty += dy;
         this.changed();
     }
 
@@ -109,13 +114,29 @@ export class Explorer {
         // The curve point under (x, y) stays there.
         this.shift_center((x - mx) * (1 / k - 1 / k2), -(y - my) * (1 / k - 1 / k2), k2);
         this.state.zoom = format_zoom(zoom);
+        const f = zoom / old_zoom, m = this.moved;
+        this.moved = {s: m.s * f, tx: f * (m.tx - x) + x, ty: f * (m.ty - y) + y};
         this.changed();
     }
 
     changed() {
         this.on_state(this.state);
         this.sync_controls();
+        this.preview();
         this.request();
+    }
+
+    // At once, before the engine answers: the last full frame moved and
+    // scaled to where the new view puts it.
+    preview() {
+        if (!this.snapshot)
+            return;
+        const {s, tx, ty} = this.moved;
+        const c = this.context;
+        c.fillStyle = '#000';
+        c.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        c.imageSmoothingEnabled = false;
+        c.drawImage(this.snapshot, tx, ty, this.snapshot.width * s, this.snapshot.height * s);
     }
 
     edit(points) {
@@ -177,6 +198,9 @@ export class Explorer {
         const image = new ImageData(new Uint8ClampedArray(reply.rgba), reply.width, reply.height);
         if (factor === 1) {
             this.context.putImageData(image, 0, 0);
+            this.snapshot = new OffscreenCanvas(reply.width, reply.height);
+            this.snapshot.getContext('2d').putImageData(image, 0, 0);
+            this.moved = {s: 1, tx: 0, ty: 0};
             return;
         }
         const small = new OffscreenCanvas(reply.width, reply.height);
@@ -193,6 +217,7 @@ export class Explorer {
             return;
         this.canvas.width = width;
         this.canvas.height = height;
+        this.snapshot = null;
         if (this.placement)
             this.request();
     }

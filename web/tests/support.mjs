@@ -13,7 +13,7 @@ import {PNG} from 'pngjs';
 
 export const site = process.env.KOCH_SITE;          // the built site folder
 export const koch_render = process.env.KOCH_RENDER;  // the desktop's koch-render
-assert.ok(site && koch_render, 'KOCH_SITE and KOCH_RENDER must be set');
+assert.ok(site, 'KOCH_SITE must be set');
 
 const types = {
     '.html': 'text/html; charset=utf-8',
@@ -92,6 +92,7 @@ export function check_clean(page) {
 
 // koch-render's PNG for the given options, as RGBA bytes.
 export function render_png(args) {
+    assert.ok(koch_render, 'KOCH_RENDER must be set');
     const dir = mkdtempSync(join(tmpdir(), 'koch-render-'));
     try {
         const file = join(dir, 'out.png');
