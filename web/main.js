@@ -20,11 +20,16 @@ function say(text) {
     message.hidden = !text;
 }
 
+// The viewer's link to the explorer follows the curve shown.
+function link_explorer(state) {
+    document.getElementById('to-explorer').href = format_hash({...default_state('explore'),
+                                                              preset: state.preset || 1});
+}
+
 // Puts a state into the address bar without a new history entry.
 function write_hash(state) {
     shown_hash = format_hash(state);
-    document.getElementById('to-explorer').href = format_hash({...default_state('explore'),
-                                                              preset: state.preset || 1});
+    link_explorer(state);
     history.replaceState(null, '', shown_hash);
 }
 
@@ -103,6 +108,7 @@ function follow_hash() {
         write_hash(state);
     else
         shown_hash = location.hash;
+    link_explorer(state);
     if (state.mode === 'explore')
         show_explorer(state);
     else
