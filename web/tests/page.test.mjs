@@ -111,6 +111,7 @@ test('the title is "Koch curve"', async () => {
     const page = await new_page(browser);
     await page.goto(`${server.url}#p=1`);
     assert.equal(await page.title(), 'Koch curve');
+    check_clean(page);
     await page.close();
 });
 
