@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with koch-render: each built-in curve at its
-# deepest stage, as docs/images/preset-K.png, and screenshots of the web page.
+# deepest stage, as docs/images/preset-K.png, the views of the Zoom
+# section, and screenshots of the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
@@ -11,6 +12,15 @@ mkdir -p docs/images
 for k in 1 2 3 4 5 6 7 8; do
     build/render/koch-render -p "$k" -o "docs/images/preset-$k.png"
 done
+
+# The Zoom section's views: a whole curve down to the pixel, a detail,
+# and a view at zoom 1e100 around a point of the curve.
+render=build/render/koch-render
+$render -p 8 --size 640x400 --zoom 1 -o docs/images/zoom-bend.png
+$render -p 7 --size 640x400 --center 0.5,0.75 --zoom 5 -o docs/images/zoom-levy.png
+$render -p 3 --size 640x400 --zoom 1e100 \
+    --center 0.375,-0.2165060000000000040021319591687642969191074371337890625 \
+    -o docs/images/zoom-1e100.png
 
 # The web page's two modes, as the browser tests' Chromium shows them:
 # docs/images/web-viewer.png and docs/images/web-explorer.png.

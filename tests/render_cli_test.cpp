@@ -1,19 +1,38 @@
-// The command line of koch-render: help, every kind of bad input with
-// its status and message and no file left behind, progress on a terminal.
+// The command line of koch-render: help and version, every kind of bad
+// input with its status and message and no file left behind, the depth
+// limits, the targets it writes to (existing files, links, folders,
+// standard output), a killed run, progress on a terminal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render_support.h"
 
+extern char** environ;
+
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string str(int n) { return std::to_string(n); }
+
+constexpr auto npos = std::string::npos;
 
 TEST(Cli, HelpPrintsTheUsage)
 {
@@ -25,6 +44,14 @@ TEST(Cli, HelpPrintsTheUsage)
             << r.out;
         EXPECT_EQ(r.err, "");
     }
+}
+
+TEST(Cli, VersionIsTheProjects)
+{
+    const run_result r = run_render({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "koch-render " PROJECT_VERSION "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(Cli, WritesOnlyTheOutputFile)
@@ -51,6 +78,10 @@ const bad_input bad_inputs[] = {
     {{"-o"}, 2, "option -o needs a value"},
     {{"-p", "1", "-o", "@/a.bmp"}, 2, "cannot tell the format"},
     {{"-p", "1", "-o", "@/png"}, 2, "cannot tell the format"},
+    {{"-p", "1", "-o", "@/png", "--format", "bmp"}, 2, "--format: 'bmp' is not png, gif or svg"},
+    {{"-p", "1", "-o", "-"}, 2, "standard output (-o -) needs --format png, gif or svg"},
+    {{"-p", "1", "-o", "@/out/"}, 1, "cannot write '@/out/': is a folder"},
+    {{"-p", "1", "-o", "@/folder.png"}, 1, "cannot write '@/folder.png': is a folder"},
     {{"-p", "1", "-o", "@/a.png", "extra"}, 2, "unexpected argument 'extra'"},
     {{"-p", "0", "-o", "@/a.png"}, 2, "preset: '0' is not within 1..8"},
     {{"-p", "9", "-o", "@/a.png"}, 2, "preset: '9' is not within 1..8"},
@@ -72,15 +103,21 @@ const bad_input bad_inputs[] = {
     {{"-g", "0,0 0.5,0.2 1,0e", "-o", "@/a.png"}, 2, "generator point 3: '0e' is not a decimal number"},
     {{"-p", "1", "--origin", "10,20", "--scale", "0.5x", "-o", "@/a.png"}, 2,
      "--scale: '0.5x' is not a decimal number"},
+    {{"-g", "0,0 0,0", "-o", "@/a.png"}, 2, "the base segment has no length"},
+    {{"-g", "0,0 0.5,0.5 0,0", "-o", "@/a.png"}, 2, "the base segment has no length"},
+    {{"-g", "1,2 0,0 1.0,2e0", "-o", "@/a.svg"}, 2, "the base segment has no length"},
     {{"-p", "1", "--origin", "10,20", "--scale", "inf", "-o", "@/a.png"}, 2, "--scale: 'inf' is not a decimal"},
     {{"-p", "1", "--origin", "10,20", "--scale", "0", "-o", "@/a.png"}, 2, "--scale: '0' is not above 0"},
     {{"-p", "1", "--origin", "10.5,20", "--scale", "2", "-o", "@/a.png"}, 2, "--origin: '10.5' is not a whole number"},
     {{"-p", "1", "--origin", "10", "--scale", "2", "-o", "@/a.png"}, 2, "--origin: '10' is not a pixel X,Y"},
     {{"-p", "1", "--scale", "2", "-o", "@/a.png"}, 2, "--origin and --scale go together"},
     {{"-p", "1", "-g", "0,0 1,0", "-o", "@/a.png"}, 2, "-p and -g exclude each other"},
-    {{"-p", "2", "-d", "10", "-o", "@/a.png"}, 2, "depth 10 has 7^10 = 282475249 leaf segments, more than 100000000"},
-    {{"-p", "1", "-d", "14", "-o", "@/a.gif"}, 2, "4^14 = 268435456 leaf segments"},
-    {{"-p", "8", "-o", "@/a.svg"}, 2, "an SVG takes at most 2000000 segments; depth 21 has 2097152"},
+    // 7^9 = 40353607 and 4^13 = 67108864 are within 100000000 leaves.
+    {{"-p", "2", "-d", "10", "-o", "@/a.png"}, 2,
+     "depth 10 has 7^10 = 282475249 leaf segments, more than 100000000; the deepest is 9"},
+    {{"-p", "1", "-d", "14", "-o", "@/a.gif"}, 2, "4^14 = 268435456 leaf segments, more than 100000000; the deepest is 13"},
+    {{"-p", "8", "-d", "21", "-o", "@/a.svg"}, 2,
+     "an SVG takes at most 2000000 segments; depth 21 has 2097152; the deepest is 20"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.png"}, 2, "beyond pixel coordinates of +-1000000"},
     {{"-p", "1", "--origin", "16,400", "--scale", "1e7", "-o", "@/a.svg"}, 2, "beyond pixel coordinates"},
     // Each level multiplies by 1e300: infinite at depth 1, then not a number.
@@ -88,7 +125,6 @@ const bad_input bad_inputs[] = {
     {{"-g", "0,0 1e300,0", "-d", "3", "--origin", "0,0", "--scale", "1", "-o", "@/a.png"}, 2,
      "the curve's coordinates overflow"},
     {{"-p", "1", "-o", "@/missing/a.png"}, 1, "cannot write '@/missing/a.png': No such file or directory"},
-    {{"-p", "1", "-o", "@/folder.png"}, 1, "cannot write '@/folder.png': Is a directory"},
 };
 
 std::string in_dir(std::string text, const std::string& dir)
@@ -184,6 +220,324 @@ TEST(Cli, LongJobShowsProgressOnlyOnATerminal)
     const run_result piped = run_render(args);
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.err, "");
+}
+
+// The deepest SVG of each preset, at most 2000000 segments: 4 segments
+// (presets 1 and 5): 4^10 = 1048576, 4^11 = 4194304; 7 (preset 2):
+// 7^7 = 823543, 7^8 = 5764801; 3 (preset 3): 3^13 = 1594323, 3^14 =
+// 4782969; 5 (preset 4): 5^9 = 1953125, 5^10 = 9765625; 2 (presets 6
+// to 8): 2^20 = 1048576, 2^21 = 2097152. The files are 15 to 70 MB.
+TEST(Cli, DeepestSvgOfEachPresetIsWellFormedAndOneMoreIsRefused)
+{
+    const int deepest[] = {10, 7, 13, 9, 10, 20, 20, 20};
+    for (int k = 1; k <= 8; ++k) {
+        scratch_dir dir;
+        const std::string file = dir / "deep.svg";
+        const int depth = deepest[k - 1];
+        const run_result r = run_render({"-p", str(k), "-d", str(depth), "-o", file});
+        ASSERT_EQ(r.status, 0) << "preset " << k << ": " << r.err;
+        const run_result lint = run_command({"xmllint", "--noout", file});
+        EXPECT_EQ(lint.status, 0) << "preset " << k << ": " << lint.err.substr(0, 400);
+        const run_result deeper = run_render({"-p", str(k), "-d", str(depth + 1), "-o", file});
+        EXPECT_EQ(deeper.status, 2) << "preset " << k;
+        EXPECT_NE(deeper.err.find("; the deepest is " + str(depth) + "\n"), npos) << deeper.err;
+    }
+}
+
+// Without -d an SVG is the preset's own stage, or the deepest within
+// 2000000 segments when that is less: preset 1 stops at 7 (4^7 = 16384),
+// preset 2 at 8 but 7^8 = 5764801, preset 8 at 21 but 2^21 = 2097152.
+TEST(Cli, DefaultSvgIsTheDeepestWithinTheLimit)
+{
+    const struct {
+        int preset, depth;
+    } cases[] = {{1, 7}, {2, 7}, {8, 20}};
+    for (const auto& c : cases) {
+        scratch_dir dir;
+        const run_result r = run_render({"-p", str(c.preset), "-o", dir / "default.svg"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(run_render({"-p", str(c.preset), "-d", str(c.depth), "-o", dir / "d.svg"}).status, 0);
+        EXPECT_TRUE(read_text(dir / "default.svg") == read_text(dir / "d.svg")) << "preset " << c.preset;
+    }
+}
+
+// Preset 8's default SVG, 38 MB in about 2100 paths, opens in the
+// three readers people use most.
+TEST(Cli, DefaultSvgOfPresetEightOpensInXmllintRsvgAndImageMagick)
+{
+    scratch_dir dir;
+    const std::string svg = dir / "bend.svg";
+    ASSERT_EQ(run_render({"-p", "8", "-o", svg}).status, 0);
+    const std::vector<std::string> readers[] = {
+        {"xmllint", "--noout", svg},
+        {"rsvg-convert", "-o", dir / "rsvg.png", svg},
+        {"convert", svg, dir / "magick.png"},
+    };
+    for (const auto& reader : readers) {
+        const run_result r = run_command(reader);
+        EXPECT_EQ(r.status, 0) << reader[0] << ": " << r.err.substr(0, 400);
+    }
+    EXPECT_EQ(png_size(dir / "rsvg.png"), (std::pair<int, int>{800, 600}));
+    EXPECT_EQ(png_size(dir / "magick.png"), (std::pair<int, int>{800, 600}));
+}
+
+// What a run does with what is already at its target. The run is
+// preset 1 at depth 2; "@" stands for the scratch folder.
+struct target_case {
+    const char* what;
+    std::function<void(const std::string&)> before;  // makes the folder's contents
+    std::string output;
+    int status;
+    std::string message;                               // standard error; "" for success
+    std::function<void(const std::string&, const std::string& ref)> after;  // ref: the expected file
+};
+
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+void make_file(const std::string& path, mode_t mode)
+{
+    std::ofstream(path) << "old";
+    chmod(path.c_str(), mode);
+}
+
+const target_case target_cases[] = {
+    {"a new file gets 0666 less the umask 027",
+     [](const std::string&) {}, "new.png", 0, "",
+     [](const std::string& d, const std::string& ref) {
+         EXPECT_EQ(mode_of(d + "/new.png"), 0640u);
+         EXPECT_TRUE(read_text(d + "/new.png") == ref);
+     }},
+    {"a mode-600 file stays 600",
+     [](const std::string& d) { make_file(d + "/mine.png", 0600); }, "mine.png", 0, "",
+     [](const std::string& d, const std::string& ref) {
+         EXPECT_EQ(mode_of(d + "/mine.png"), 0600u);
+         EXPECT_TRUE(read_text(d + "/mine.png") == ref);
+     }},
+    {"a mode-751 file stays 751",
+     [](const std::string& d) { make_file(d + "/odd.png", 0751); }, "odd.png", 0, "",
+     [](const std::string& d, const std::string&) { EXPECT_EQ(mode_of(d + "/odd.png"), 0751u); }},
+    {"a link is written through to its target, and stays a link",
+     [](const std::string& d) {
+         fs::create_directory(d + "/sub");
+         make_file(d + "/sub/real.png", 0604);
+         fs::create_symlink("sub/real.png", d + "/link.png");
+     },
+     "link.png", 0, "",
+     [](const std::string& d, const std::string& ref) {
+         EXPECT_EQ(fs::read_symlink(d + "/link.png"), "sub/real.png");
+         EXPECT_TRUE(read_text(d + "/sub/real.png") == ref);
+         EXPECT_EQ(mode_of(d + "/sub/real.png"), 0604u);
+         EXPECT_EQ(names_in(d + "/sub"), std::vector<std::string>{"real.png"});
+     }},
+    {"a chain of links ending nowhere yet makes the file at its end",
+     [](const std::string& d) {
+         fs::create_directory(d + "/sub");
+         fs::create_symlink(d + "/sub/made.png", d + "/sub/inner.png");  // absolute
+         fs::create_symlink("sub/inner.png", d + "/outer.png");           // relative
+     },
+     "outer.png", 0, "",
+     [](const std::string& d, const std::string& ref) {
+         EXPECT_TRUE(fs::is_symlink(d + "/outer.png"));
+         EXPECT_TRUE(fs::is_symlink(d + "/sub/inner.png"));
+         EXPECT_TRUE(read_text(d + "/sub/made.png") == ref);
+     }},
+    {"a link to a folder is a folder",
+     [](const std::string& d) {
+         fs::create_directory(d + "/sub");
+         fs::create_directory_symlink("sub", d + "/pictures.png");
+     },
+     "pictures.png", 1, "koch-render: cannot write '@/pictures.png': is a folder\n",
+     [](const std::string& d, const std::string&) { EXPECT_EQ(names_in(d + "/sub"), std::vector<std::string>{}); }},
+};
+
+TEST(Cli, TargetsKeepTheirModeAndLinks)
+{
+    scratch_dir ref_dir;
+    ASSERT_EQ(run_render({"-p", "1", "-d", "2", "-o", ref_dir / "ref.png"}).status, 0);
+    const std::string ref = read_text(ref_dir / "ref.png");
+    const mode_t old_mask = umask(027);
+    for (const target_case& c : target_cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir dir;
+        c.before(dir.path);
+        const std::vector<std::string> before = dir.names();
+        const run_result r = run_render({"-p", "1", "-d", "2", "-o", dir / c.output});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, in_dir(c.message, dir.path));
+        c.after(dir.path, ref);
+        std::vector<std::string> want = before;
+        if (std::find(want.begin(), want.end(), c.output) == want.end() && c.status == 0)
+            want.push_back(c.output);
+        std::vector<std::string> got = dir.names();
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << "nothing else is left in the folder";
+    }
+    umask(old_mask);
+}
+
+// A device or a named pipe is written into, not replaced by a file.
+TEST(Cli, DeviceOrPipeIsWrittenInto)
+{
+    const run_result r = run_render({"-p", "1", "-d", "2", "-o", "/dev/null", "--format", "png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    EXPECT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was replaced";
+
+    scratch_dir dir;
+    ASSERT_EQ(run_render({"-p", "1", "-d", "2", "-o", dir / "ref.svg"}).status, 0);
+    const std::string pipe = dir / "pipe.svg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = read_text(pipe); });
+    const run_result p = run_render({"-p", "1", "-d", "2", "-o", pipe});
+    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // ends the reader's wait if
+    if (writer >= 0)                                                //   koch-render never came
+        close(writer);
+    reader.join();
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(got, read_text(dir / "ref.svg"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pipe.svg", "ref.svg"}));
+}
+
+// A file that the user may not write is kept, as cp keeps it, though the
+// folder would let it be replaced. Root may write every file, so a root
+// test process runs koch-render as nobody, on a file of root's.
+TEST(Cli, FileTheUserMayNotWriteIsKept)
+{
+    scratch_dir dir;
+    const std::string file = dir / "theirs.png";
+    uid_t uid = same_user;
+    gid_t gid = 0;
+    make_file(file, 0444);
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "root, and no user nobody to run as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        chmod(dir.path.c_str(), 0777);
+        chmod(file.c_str(), 0644);
+    }
+    const run_result fresh = run_command({KOCH_RENDER, "-p", "1", "-d", "2", "-o", dir / "fresh.png"}, uid, gid);
+    if (fresh.status == 126 || fresh.status == 127)
+        GTEST_SKIP() << "cannot run " << KOCH_RENDER << " as user " << uid;
+    EXPECT_EQ(fresh.status, 0) << "the folder takes new files: " << fresh.err;
+    const run_result r = run_command({KOCH_RENDER, "-p", "1", "-d", "2", "-o", file}, uid, gid);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "koch-render: cannot replace '" + file + "': it is not writable for you\n");
+    EXPECT_TRUE(read_text(file) == "old") << "the file was replaced";
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "theirs.png"}));
+}
+
+// Runs koch-render with TMPDIR set to `tmpdir`.
+run_result run_render_with_tmpdir(const std::vector<std::string>& args, const std::string& tmpdir)
+{
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    const run_result r = run_render(args);
+    if (old)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    return r;
+}
+
+// "-o -" gives standard output the very bytes of the file; so does a
+// file name without the extension when --format is given. The spool
+// behind standard output is gone afterwards.
+TEST(Cli, DashWritesTheSameBytesToStandardOutput)
+{
+    for (const std::string format : {"png", "gif", "svg"}) {
+        SCOPED_TRACE(format);
+        scratch_dir dir;
+        fs::create_directory(dir / "spool");
+        const std::vector<std::string> job{"-p", "5", "-d", "3"};
+        auto with = [&job](std::vector<std::string> more) {
+            more.insert(more.begin(), job.begin(), job.end());
+            return more;
+        };
+        ASSERT_EQ(run_render(with({"-o", dir / ("curve." + format)})).status, 0);
+        const std::string want = read_text(dir / ("curve." + format));
+        const run_result r = run_render_with_tmpdir(with({"-o", "-", "--format", format}), dir / "spool");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == want) << r.out.size() << " bytes, want " << want.size();
+        EXPECT_EQ(names_in(dir / "spool"), std::vector<std::string>{});
+        ASSERT_EQ(run_render(with({"-o", dir / "plain", "--format", format})).status, 0);
+        EXPECT_TRUE(read_text(dir / "plain") == want);
+    }
+}
+
+TEST(Cli, BinaryFormatIsRefusedOnATerminal)
+{
+    const struct {
+        const char* format;
+        int status;
+        const char* seen;  // a part of what the terminal shows
+    } cases[] = {
+        {"png", 2, "koch-render: standard output is a terminal"},
+        {"gif", 2, "koch-render: standard output is a terminal"},
+        {"svg", 0, "<svg xmlns="},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        const std::string seen = run_on_terminal({"-p", "1", "-d", "1", "-o", "-", "--format", c.format}, status);
+        EXPECT_EQ(status, c.status) << c.format << ": " << seen;
+        EXPECT_NE(seen.find(c.seen), npos) << c.format << ": " << seen;
+    }
+}
+
+// Killed while it works, a run leaves nothing: the data is in an unnamed
+// file until it is complete. Where the folder's file system has no
+// unnamed files, a hidden temporary would stay: skipped.
+TEST(Cli, KilledRunLeavesNothing)
+{
+    scratch_dir dir;
+    const int probe = open(dir.path.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "no unnamed files (O_TMPFILE) in " << dir.path;
+    close(probe);
+    const std::string out = dir / "deep.gif";
+    const char* argv[] = {KOCH_RENDER, "-p", "2", "-d", "9", "-o", out.c_str(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, KOCH_RENDER, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // Until it holds a file in the folder open.
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    bool holding = false;
+    int wstatus = 0;
+    while (!holding) {
+        ASSERT_EQ(waitpid(pid, &wstatus, WNOHANG), 0) << "it ended before it could be killed";
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator(fds, error))
+            holding |= fs::read_symlink(fd.path(), error).string().rfind(dir.path + "/", 0) == 0;
+        usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &wstatus, 0);
+    EXPECT_TRUE(WIFSIGNALED(wstatus));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 
 }  // namespace

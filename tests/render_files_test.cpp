@@ -1,5 +1,6 @@
 // The files koch-render writes, read back: PNG and GIF pixels against
-// the viewer's own pass, the GIF's timing and looping, the SVG's points.
+// the viewer's own pass, the GIF's timing and looping, the SVG's points
+// and how they are split into paths.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,9 +118,10 @@ TEST(Gif, FramesAreTheStagesHeldAsTheViewerHoldsThem)
         int preset, depth;  // -1: the preset's limit
         std::vector<int> delays;
     } cases[] = {
-        {1, -1, {100, 50, 50, 50, 50, 50, 50}},
-        {5, 3, {100, 50, 50}},
-        {6, 1, {100}},
+        // Depth 1 held 1 s, later stages 0.5 s, the finished curve 3 s.
+        {1, -1, {100, 50, 50, 50, 50, 50, 300}},
+        {5, 3, {100, 50, 300}},
+        {6, 1, {300}},
     };
     for (const auto& c : cases) {
         scratch_dir dir;
@@ -137,14 +139,15 @@ TEST(Gif, FramesAreTheStagesHeldAsTheViewerHoldsThem)
     }
 }
 
-// Stages 1 to 0 would be no frame at all: depth 0 gives the base line.
+// Stages 1 to 0 would be no frame at all: depth 0 gives the base line,
+// held as the finished curve.
 TEST(Gif, DepthZeroIsOneFrameOfTheBaseLine)
 {
     scratch_dir dir;
     ASSERT_EQ(run_render({"-p", "1", "-d", "0", "-o", dir / "zero.gif"}).status, 0);
     const gif_contents gif = read_gif(dir / "zero.gif");
     ASSERT_EQ(gif.frames.size(), 1u);
-    EXPECT_EQ(gif.delays, std::vector<int>{100});
+    EXPECT_EQ(gif.delays, std::vector<int>{300});
     EXPECT_TRUE(gif.frames[0] == preset_pass_picture(1, 0));
 }
 
@@ -162,47 +165,81 @@ TEST(Gif, LastFrameOfAFittedCurveIsItsPng)
 }
 
 struct svg_contents {
-    std::string head;                              // everything before the points
-    std::vector<std::pair<double, double>> points;
+    std::string head;                              // everything before the first path
+    std::vector<std::pair<double, double>> points;  // the paths joined, each start once
+    std::vector<std::size_t> path_points;           // points of each path
 };
 
-svg_contents read_svg(const std::string& path)
+// Reads "x,y x,y ..." from p up to the closing quote into `points`.
+const char* read_points(const char* p, std::vector<std::pair<double, double>>& points)
 {
-    const std::string text = read_text(path);
-    svg_contents svg;
-    const std::size_t start = text.find("points=\"");
-    if (start == std::string::npos) {
-        ADD_FAILURE() << "no points in " << path;
-        return svg;
-    }
-    svg.head = text.substr(0, start);
-    const char* p = text.c_str() + start + 8;
     while (*p != '"') {
         char* end;
         const double x = std::strtod(p, &end);
         EXPECT_EQ(*end, ',');
         const double y = std::strtod(end + 1, &end);
-        svg.points.emplace_back(x, y);
-        p = *end == ' ' ? end + 1 : end;
+        points.emplace_back(x, y);
         if (*end != ' ' && *end != '"') {
             ADD_FAILURE() << "bad point list at " << std::string(end, 20);
-            break;
+            return end;
         }
+        p = *end == ' ' ? end + 1 : end;
     }
-    EXPECT_NE(text.find("\"/>\n</svg>\n", start), std::string::npos);
+    return p;
+}
+
+// Each path is "M x,y" then "L" and its further points; every path after
+// the first starts at the point where the one before ended.
+svg_contents read_svg(const std::string& path)
+{
+    const std::string text = read_text(path);
+    svg_contents svg;
+    const std::string open = "<path d=\"M";
+    std::size_t at = text.find(open);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no path in " << path;
+        return svg;
+    }
+    svg.head = text.substr(0, at);
+    for (; at != std::string::npos; at = text.find(open, at)) {
+        std::vector<std::pair<double, double>> points;
+        const char* p = text.c_str() + at + open.size();
+        char* end;
+        const double x = std::strtod(p, &end);
+        EXPECT_EQ(*end, ',');
+        const double y = std::strtod(end + 1, &end);
+        points.emplace_back(x, y);
+        EXPECT_EQ(*end, 'L') << "path " << svg.path_points.size();
+        p = read_points(end + 1, points);
+        EXPECT_EQ(std::string(p, 4), "\"/>\n");
+        if (!svg.points.empty()) {
+            EXPECT_EQ(points.front(), svg.points.back()) << "path " << svg.path_points.size() << " starts elsewhere";
+        }
+        svg.points.insert(svg.points.end(), points.begin() + (svg.points.empty() ? 0 : 1), points.end());
+        svg.path_points.push_back(points.size());
+        at = p - text.c_str();
+    }
+    EXPECT_NE(text.find("\"/>\n</g>\n</svg>\n", text.rfind(open)), std::string::npos);
     return svg;
 }
 
-TEST(Svg, HasOnePointPerLeafEndAndTheStart)
+// Paths of at most 500 points, 499 segments each: 256 segments take one;
+// 16807 take 34 (33 x 499 = 16467); 262144 take 526 (525 x 499 = 261975);
+// 4096 take 9 (8 x 499 = 3992).
+TEST(Svg, HasOnePointPerLeafEndAndTheStartInPathsOfFiveHundred)
 {
     const struct {
-        int preset, depth, points;
-    } cases[] = {{1, 4, 257}, {2, 5, 16808}, {3, 0, 2}, {5, 9, 262145}, {7, 12, 4097}};
+        int preset, depth, points, paths;
+    } cases[] = {{1, 4, 257, 1}, {2, 5, 16808, 34}, {3, 0, 2, 1}, {5, 9, 262145, 526}, {7, 12, 4097, 9}};
     for (const auto& c : cases) {
         scratch_dir dir;
         const run_result r = run_render({"-p", str(c.preset), "-d", str(c.depth), "-o", dir / "c.svg"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(read_svg(dir / "c.svg").points.size(), std::size_t(c.points)) << "preset " << c.preset;
+        const svg_contents svg = read_svg(dir / "c.svg");
+        EXPECT_EQ(svg.points.size(), std::size_t(c.points)) << "preset " << c.preset;
+        EXPECT_EQ(svg.path_points.size(), std::size_t(c.paths)) << "preset " << c.preset;
+        for (std::size_t n : svg.path_points)
+            EXPECT_LE(n, 500u);
     }
 }
 
@@ -226,7 +263,7 @@ TEST(Svg, PointsArePixelCoordinatesBeforeRounding)
     EXPECT_NE(svg.head.find("viewBox=\"-0.5 -0.5 800 600\""), std::string::npos);
     EXPECT_NE(svg.head.find("<rect x=\"-0.5\" y=\"-0.5\" width=\"800\" height=\"600\" fill=\"#000000\"/>"),
               std::string::npos);
-    EXPECT_NE(svg.head.find("<polyline fill=\"none\" stroke=\"#ffff00\""), std::string::npos);
+    EXPECT_NE(svg.head.find("<g fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\">"), std::string::npos);
 }
 
 // Rounded as the viewer rounds, the points of preset 1 at depth 2 are its

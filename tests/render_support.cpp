@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +79,19 @@ picture read_png(const std::string& path)
     return pic;
 }
 
+std::pair<int, int> png_size(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return {0, 0};
+    }
+    png_image_free(&image);
+    return {static_cast<int>(image.width), static_cast<int>(image.height)};
+}
+
 gif_contents read_gif(const std::string& path)
 {
     gif_contents out;
@@ -148,14 +162,14 @@ std::string describe_difference(const picture& got, const picture& want)
     return std::to_string(extra) + " extra, " + std::to_string(missing) + " missing:" + out.str();
 }
 
-run_result run_render(const std::vector<std::string>& args, long file_size_limit)
+run_result run_command(const std::vector<std::string>& argv, uid_t uid, gid_t gid, long file_size_limit)
 {
     scratch_dir capture;
     const std::string out_path = capture / "stdout", err_path = capture / "stderr";
-    std::vector<char*> argv{const_cast<char*>(KOCH_RENDER)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
@@ -165,13 +179,16 @@ run_result run_render(const std::vector<std::string>& args, long file_size_limit
         env.push_back(e.data());
     env.push_back(nullptr);
 
-    // Only async-signal-safe calls between fork and exec.
+    // Forked rather than spawned, to change user or limits in between;
+    // the child calls only async-signal-safe functions.
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-            _exit(127);
+            _exit(126);
+        if (uid != same_user && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(126);
         if (file_size_limit >= 0) {
             const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
             // Ignored, SIGXFSZ lets the write that crosses the limit fail
@@ -179,21 +196,27 @@ run_result run_render(const std::vector<std::string>& args, long file_size_limit
             struct sigaction ignore {};
             ignore.sa_handler = SIG_IGN;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
-                _exit(127);
+                _exit(126);
         }
-        execve(KOCH_RENDER, argv.data(), env.data());
+        execvpe(args[0], args.data(), env.data());
         _exit(127);
     }
     run_result result;
     int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid)
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid)
+        ADD_FAILURE() << "cannot run " << argv[0];
     else
-        ADD_FAILURE() << "cannot run " << KOCH_RENDER;
-    EXPECT_NE(result.status, 127) << "cannot run " << KOCH_RENDER;
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     result.out = read_text(out_path);
     result.err = read_text(err_path);
     return result;
+}
+
+run_result run_render(const std::vector<std::string>& args, long file_size_limit)
+{
+    std::vector<std::string> argv{KOCH_RENDER};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_command(argv, same_user, 0, file_size_limit);
 }
 
 scratch_dir::scratch_dir()

@@ -2,7 +2,10 @@
 // by the GL double, reading the files back, and running the program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/picture.h"
@@ -17,6 +20,9 @@ picture preset_pass_picture(int k, int depth);
 // A PNG read back: 1 where (255, 255, 0), 0 where (0, 0, 0); a test
 // failure for any other colour or a size other than 800 x 600.
 picture read_png(const std::string& path);
+
+// Width and height of a PNG; (0, 0) and a test failure if unreadable.
+std::pair<int, int> png_size(const std::string& path);
 
 struct gif_contents {
     std::vector<picture> frames;  // 1 where palette yellow, 0 where black
@@ -36,8 +42,17 @@ struct run_result {
     std::string err;  // standard error
 };
 
-// Runs koch-render with `args`, no display, stdout and stderr captured;
-// with a `file_size_limit` (bytes, RLIMIT_FSIZE), a write beyond it fails.
+constexpr uid_t same_user = static_cast<uid_t>(-1);
+
+// Runs argv[0] (looked up on PATH unless it has a '/') with no display,
+// standard output and error captured; as user `uid` and group `gid` if
+// given, which takes a root test process; with a `file_size_limit`
+// (bytes, RLIMIT_FSIZE), a write beyond it fails. Status 126 or 127: the
+// child could not change user or limits, or not start the program.
+run_result run_command(const std::vector<std::string>& argv, uid_t uid = same_user, gid_t gid = 0,
+                       long file_size_limit = -1);
+
+// Runs koch-render with `args`, as run_command does.
 run_result run_render(const std::vector<std::string>& args, long file_size_limit = -1);
 
 // A fresh empty folder, removed with everything in it on destruction.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -220,7 +221,9 @@ TEST(ViewCli, DeepViewShowsTheCurveAroundItsCentre)
 TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
 {
     scratch_dir dir;
-    run_ok({"-p", "6", "--zoom", "1", "--zoom-to", "16", "--frames", "5", "-o", dir / "video.gif"});
+    // Around the apex of the tent, (0.5, 0.18).
+    run_ok({"-p", "6", "--center", "0.5,0.18", "--zoom", "1", "--zoom-to", "16", "--frames", "5", "-o",
+            dir / "video.gif"});
     const gif_contents gif = read_gif(dir / "video.gif");
     ASSERT_EQ(gif.frames.size(), 5u);
     EXPECT_TRUE(gif.loops);
@@ -230,7 +233,7 @@ TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
     const char* zooms[] = {"1", "2", "4", "8", "16"};
     for (int i = 0; i < 5; ++i) {
         const std::string png = dir / (std::string("z") + zooms[i] + ".png");
-        run_ok({"-p", "6", "--zoom", zooms[i], "-o", png});
+        run_ok({"-p", "6", "--center", "0.5,0.18", "--zoom", zooms[i], "-o", png});
         expect_equal_but_for_rounding(gif.frames[static_cast<std::size_t>(i)], read_png(png), 800,
                                       std::string("frame at zoom ") + zooms[i]);
     }
@@ -239,14 +242,14 @@ TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
 }
 
 // The SVG of a view: the drawn segments in the view's pixels, split into
-// elements of at most 50000 points that continue one another.
+// paths of at most 500 points.
 TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
 {
     scratch_dir dir;
     run_ok({"-p", "7", "--size", "640x480", "--zoom", "1", "-o", dir / "levy.svg"});
     const std::string svg = read_text(dir / "levy.svg");
     EXPECT_NE(svg.find("viewBox=\"-0.5 -0.5 640 480\""), std::string::npos);
-    const std::regex element("<polyline[^>]*points=\"([^\"]*)\"");
+    const std::regex element("<path d=\"M([^\"]*)\"");
     long elements = 0, points = 0;
     double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
@@ -261,13 +264,15 @@ TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
                 break;
             const double y = std::strtod(end + 1, &end);
             p = end;
+            while (*p == ' ' || *p == 'L')
+                ++p;
             ++here;
             xmin = std::min(xmin, x);
             xmax = std::max(xmax, x);
             ymin = std::min(ymin, y);
             ymax = std::max(ymax, y);
         }
-        EXPECT_LE(here, 50000);
+        EXPECT_LE(here, 500);
         points += here;
     }
     EXPECT_GT(elements, 1);
@@ -278,9 +283,8 @@ TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
     EXPECT_LE(xmax, 640.5);
     EXPECT_GE(ymin, -1.5);
     EXPECT_LE(ymax, 480.5);
-    const run_result lint = run_render({});  // keeps the environment's PATH use in one place
-    (void)lint;
-    EXPECT_EQ(std::system(("xmllint --noout --huge '" + dir / "levy.svg" + "'").c_str()), 0);
+    const run_result lint = run_command({"xmllint", "--noout", dir / "levy.svg"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ export function add(a, b) {
     return {n: a.n * 10n ** BigInt(a.e - e) + b.n * 10n ** BigInt(b.e - e), e};
 }
 
+// The power of ten of the leading digit (0 for zero).
+export function lead(a) {
+    return a.n === 0n ? 0 : (a.n < 0n ? -a.n : a.n).toString().length - 1 + a.e;
+}
+
 // Rounded to a multiple of 10^e, halves away from zero.
 export function round_to(a, e) {
     if (a.e >= e)

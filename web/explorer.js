@@ -7,6 +7,7 @@ import {Cancelled} from './engine.js';
 import * as decimal from './decimal.js';
 import {Editor} from './editor.js';
 import {attach_gestures} from './gestures.js';
+import {center_digits_max} from './hash.js';
 
 const zoom_min = 1e-3, zoom_max = 1e120;
 const coarse_factor = 4;             // the coarse picture has a quarter of the resolution
@@ -87,11 +88,16 @@ export class Explorer {
     }
 
     // Moves the centre by dx, dy curve units (doubles, small against it),
-    // keeping the digits that matter at this zoom.
+    // keeping the digits that matter at this zoom, as many as a link may
+    // carry at most.
     shift_center(dx, dy, k) {
         const places = Math.ceil(Math.log10(k)) + 4;  // a ten-thousandth of a pixel
         const [cx, cy] = this.center();
-        const move = (c, d) => decimal.format(decimal.round_to(decimal.add(c, decimal.from_number(d)), -places));
+        const move = (c, d) => {
+            const moved = decimal.add(c, decimal.from_number(d));
+            const last = Math.max(-places, decimal.lead(moved) - center_digits_max + 1);
+            return decimal.format(decimal.round_to(moved, last));
+        };
         this.state.center = [move(cx, dx), move(cy, dy)];
     }
 

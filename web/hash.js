@@ -12,7 +12,8 @@ export const hash_max = 8192;        // characters; a longer hash is refused unr
 export const points_min = 2;         // generator points, as koch-render -g
 export const points_max = 32;
 export const number_max = 40;        // characters of one generator coordinate
-export const center_digits_max = 150;  // significant digits the engine carries
+export const center_digits_max = 120;  // significant digits of a centre coordinate, as the engine's
+export const center_text_max = 400;  // characters of one centre coordinate
 export const zoom_max = 1e120;       // the deepest zoom the engine draws exactly
 export const depth_max = 29;
 
@@ -39,7 +40,7 @@ function number_text(text, name, length) {
 
 function significant_digits(text) {
     const mantissa = text.replace(/^[+-]/, '').replace(/[eE].*$/, '').replace('.', '');
-    return mantissa.replace(/^0+/, '').length;
+    return mantissa.replace(/^0+/, '').replace(/0+$/, '').length;
 }
 
 function read_generator(text) {
@@ -59,7 +60,7 @@ function read_center(text) {
     if (xy.length !== 2)
         refuse('the centre is not X,Y');
     return xy.map((v) => {
-        number_text(v, 'the centre', center_digits_max + 20);
+        number_text(v, 'the centre', center_text_max);
         if (significant_digits(v) > center_digits_max)
             refuse(`the centre has more than ${center_digits_max} digits`);
         return v;

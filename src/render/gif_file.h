@@ -9,10 +9,13 @@
 struct GifFileType;
 
 constexpr int first_stage_delay_cs = 100;  // the viewer shows depth 1 for a second
-constexpr int stage_delay_cs = 50;         // and every later stage for half
+constexpr int stage_delay_cs = 50;         // and every later stage for half;
+constexpr int last_stage_delay_cs = 300;   // the finished curve, which the viewer
+                                           //   keeps until a key is pressed
 
 // Draws stages 1 .. depth of the curve in the state into a looping GIF at
-// `path`; depth 0 gives one frame, the base line. Throws a failure.
+// `path`, the last frame held longest; depth 0 gives one frame, the base
+// line. Throws a failure.
 void write_construction_gif(const std::string& path, int depth);
 
 // An animated GIF of width x height pixels being written: two colours,

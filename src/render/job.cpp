@@ -1,7 +1,8 @@
 #include "render/job.h"
 
-#include <cctype>
+#include <algorithm>
 
+#include "render/format.h"
 #include "render/gif_file.h"
 #include "render/output.h"
 #include "render/picture.h"
@@ -9,25 +10,6 @@
 #include "render/svg_file.h"
 
 namespace {
-
-enum class format { png, gif, svg };
-
-format format_of(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    std::string ext;
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        for (char c : path.substr(dot + 1))
-            ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "png")
-        return format::png;
-    if (ext == "gif")
-        return format::gif;
-    if (ext == "svg")
-        return format::svg;
-    throw failure{status_usage, "cannot tell the format of '" + path + "': name it .png, .gif or .svg"};
-}
 
 // Puts the job's generator (or preset) into the curve state.
 void load_curve(const job& j)
@@ -49,34 +31,53 @@ std::string count_text(double n)
     return std::to_string(static_cast<long long>(n));
 }
 
+// The stage to draw: -d, or else the curve's default within the SVG's
+// limit. Throws a usage failure naming the deepest stage that works.
+int choose_depth(const job& j, file_format kind)
+{
+    const bool svg = kind == file_format::svg;
+    if (j.depth < 0)
+        return svg ? std::min(nmax, deepest_within(br, svg_segments_max)) : nmax;
+    const double leaves = leaves_at(br, j.depth);
+    const std::string depth = std::to_string(j.depth);
+    if (leaves > leaves_max)
+        throw failure{status_usage, "depth " + depth + " has " + std::to_string(br) + "^" + depth + " = " +
+                                        count_text(leaves) + " leaf segments, more than 100000000; the deepest is " +
+                                        std::to_string(deepest_within(br, leaves_max))};
+    if (svg && leaves > svg_segments_max)
+        throw failure{status_usage, "an SVG takes at most 2000000 segments; depth " + depth + " has " +
+                                        count_text(leaves) + "; the deepest is " +
+                                        std::to_string(deepest_within(br, svg_segments_max))};
+    return j.depth;
+}
+
 }  // namespace
+
+int deepest_within(int segments, double leaves)
+{
+    int depth = 0;
+    while (depth < depth_max && leaves_at(segments, depth + 1) <= leaves)
+        ++depth;
+    return depth;
+}
 
 int default_depth(int segments)
 {
-    int depth = 0;
-    while (depth < depth_max && leaves_at(segments, depth + 1) <= custom_leaves_default)
-        ++depth;
-    return depth;
+    return deepest_within(segments, custom_leaves_default);
 }
 
 void run_job(const job& j)
 {
     if (j.output.empty())
         throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
-    const format kind = format_of(j.output);
+    const file_format kind = choose_format(j.output, j.format);
     load_curve(j);
-    const int depth = j.depth >= 0 ? j.depth : nmax;
+    const int depth = choose_depth(j, kind);
     const double leaves = leaves_at(br, depth);
-    if (leaves > leaves_max)
-        throw failure{status_usage, "depth " + std::to_string(depth) + " has " + std::to_string(br) + "^" +
-                                        std::to_string(depth) + " = " + count_text(leaves) +
-                                        " leaf segments, more than 100000000"};
-    if (kind == format::svg && leaves > svg_segments_max)
-        throw failure{status_usage, "an SVG takes at most 2000000 segments; depth " + std::to_string(depth) +
-                                        " has " + count_text(leaves)};
+    output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
-    if (kind == format::gif)
+    if (kind == file_format::gif)
         for (int stage = 1; stage < depth; ++stage)
             work += leaves_at(br, stage);
     const bool fit = !j.placed && !j.generator.empty();
@@ -89,17 +90,16 @@ void run_job(const job& j)
         fit_placement(stage_bounds(depth));
     }
 
-    output_file out(j.output);
     try {
-        if (kind == format::png)
+        if (kind == file_format::png)
             write_stage_png(out.temp(), depth);
-        else if (kind == format::gif)
+        else if (kind == file_format::gif)
             write_construction_gif(out.temp(), depth);
         else
             write_stage_svg(out.temp(), depth);
     } catch (failure& f) {
         if (f.status == status_io)
-            f.message = "cannot write '" + j.output + "': " + f.message;
+            f.message = "cannot write " + output_name(j.output) + ": " + f.message;
         throw;
     }
     out.commit();

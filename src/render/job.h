@@ -14,7 +14,8 @@ struct job {
     int origin_x = 0;                    //   preset's placement or the fit
     int origin_y = 0;
     double scale = 0;
-    std::string output;                  // .png, .gif or .svg
+    std::string output;                  // .png, .gif or .svg; "-": standard output
+    std::string format;                  // png, gif or svg; empty: from the output's name
 
     // A view (any of these given): the picture's size, the curve point at
     // its middle and the magnification, as decimal text, every digit
@@ -31,7 +32,10 @@ struct job {
 constexpr double custom_leaves_default = 2e6;  // default depth of an own generator
 
 // The deepest stage of a generator of `segments` segments with at most
-// custom_leaves_default leaves (29 at most).
+// `leaves` leaves (29 at most).
+int deepest_within(int segments, double leaves);
+
+// The deepest stage with at most custom_leaves_default leaves.
 int default_depth(int segments);
 
 // Checks the job, loads its curve into the curve state, places it and

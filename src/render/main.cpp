@@ -1,7 +1,8 @@
 // koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
 // Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
-// --zoom-to with --frames, -o/--output FILE, -h/--help.
+// --zoom-to with --frames, -o/--output FILE, --format F, -h/--help,
+// --version.
 #include <getopt.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@ namespace {
 
 const char usage[] =
     "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
+    "                   [--format png|gif|svg]\n"
     "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
     "                   [--zoom-to Z2 --frames F] -o FILE\n"
     "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
@@ -24,12 +26,15 @@ const char usage[] =
     "  -g, --generator PTS  own generator of 2 to 32 points \"x,y x,y ...\", curve units,\n"
     "                       y up; placed to fit the picture unless --origin/--scale\n"
     "  -d, --depth N        stage 0..29 (default: the preset's deepest stage; for -g the\n"
-    "                       deepest with at most 2000000 leaf segments)\n"
+    "                       deepest with at most 2000000 leaf segments; for an SVG at\n"
+    "                       most 2000000 segments)\n"
     "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
     "      --scale S        pixels per curve unit (> 0); the two go together\n"
     "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
     "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
-    "                       FILE.svg: the stage as one polyline (at most 2000000 segments)\n"
+    "                       FILE.svg: the stage as paths (at most 2000000 segments);\n"
+    "                       -: standard output, with --format\n"
+    "      --format F       png, gif or svg, whatever FILE's name\n"
     "A view shows any window of the plane at any magnification:\n"
     "      --size WxH       picture size, 1..8192 each (default 800x600)\n"
     "      --center X,Y     curve point at the picture's middle, every digit counting\n"
@@ -41,9 +46,10 @@ const char usage[] =
     "      --zoom-to Z2 --frames F\n"
     "                       FILE.gif: F frames (2..10000) zooming from Z to Z2 around\n"
     "                       the centre, 4 cs each, looping\n"
-    "  -h, --help           print this text\n";
+    "  -h, --help           print this text\n"
+    "      --version        print the version\n";
 
-enum { opt_origin = 256, opt_scale, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
+enum { opt_origin = 256, opt_scale, opt_format, opt_version, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
 
 const option long_options[] = {
     {"preset", required_argument, nullptr, 'p'},
@@ -58,6 +64,8 @@ const option long_options[] = {
     {"zoom-to", required_argument, nullptr, opt_zoom_to},
     {"frames", required_argument, nullptr, opt_frames},
     {"help", no_argument, nullptr, 'h'},
+    {"format", required_argument, nullptr, opt_format},
+    {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -70,7 +78,7 @@ std::string offending(char** argv, bool unknown)
     return argv[optind - 1];
 }
 
-// Reads the command line into a job; returns false after --help.
+// Reads the command line into a job; returns false after --help or --version.
 bool parse(int argc, char** argv, job& j)
 {
     bool preset_given = false, origin_given = false, scale_given = false;
@@ -138,8 +146,14 @@ bool parse(int argc, char** argv, job& j)
         case 'o':
             j.output = optarg;
             break;
+        case opt_format:
+            j.format = optarg;
+            break;
         case 'h':
             std::fputs(usage, stdout);
+            return false;
+        case opt_version:
+            std::puts("koch-render " KOCH_VERSION);
             return false;
         case ':':
             throw failure{status_usage, "option " + offending(argv, false) + " needs a value"};

@@ -114,5 +114,9 @@ std::vector<curve_point> parse_generator(const std::string& text)
     if (points.size() < 2 || points.size() > generator_points_max)
         throw failure{status_usage, "a generator needs 2 to " + std::to_string(generator_points_max) +
                                         " points x,y; got " + std::to_string(points.size())};
+    // Every copy of the generator would shrink to a dot.
+    if (points.front() == points.back())
+        throw failure{status_usage, "the base segment has no length: the generator's first and last "
+                                    "points are the same"};
     return points;
 }

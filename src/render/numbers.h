@@ -22,7 +22,8 @@ std::pair<int, int> parse_pixel(const std::string& text, const std::string& what
 // A picture size "WxH", each 1 .. 8192.
 std::pair<int, int> parse_size(const std::string& text);
 
-// Points "x,y x,y ...", separated by blanks: 2 to 32 of them.
+// Points "x,y x,y ...", separated by blanks: 2 to 32 of them, the
+// first and the last apart.
 std::vector<curve_point> parse_generator(const std::string& text);
 
 constexpr int generator_points_max = 32;  // br at most 31: the walk's arrays

@@ -7,44 +7,83 @@
 
 namespace {
 
-// Appends "x,y" with the pixel coordinates of curve point (x, y): the
-// viewer's mapping without its rounding.
-void put_point(std::string& out, double x, double y)
+void put_number(std::string& out, double x, double y)
 {
     char text[64];
-    char* end = std::to_chars(text, text + sizeof text, static_cast<double>(ixc) + x * scale).ptr;
+    char* end = std::to_chars(text, text + sizeof text, x).ptr;
     *end++ = ',';
-    end = std::to_chars(end, text + sizeof text, static_cast<double>(iyc) - y * scale).ptr;
+    end = std::to_chars(end, text + sizeof text, y).ptr;
     out.append(text, end);
 }
 
 }  // namespace
 
-void write_stage_svg(const std::string& path, int depth)
+void svg_begin(std::ostream& svg, int width, int height)
 {
-    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
     // The view box puts whole pixel coordinates on pixel centres, as the
     // viewer's projection does, so the line lies over the PNG's pixels.
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture_width << "\" height=\""
-        << picture_height << "\" viewBox=\"-0.5 -0.5 " << picture_width << ' ' << picture_height
-        << "\">\n"
-        << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << picture_width << "\" height=\"" << picture_height
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n"
+        << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height
         << "\" fill=\"#000000\"/>\n"
-        << "<polyline fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\" points=\"";
+        << "<g fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\">\n";
+}
+
+void svg_end(std::ostream& svg)
+{
+    svg << "</g>\n</svg>\n";
+}
+
+void svg_paths::move(double x, double y)
+{
+    if (count_ > 0)
+        text_ += "\"/>\n";
+    text_ += "<path d=\"M";
+    put_number(text_, x, y);
+    count_ = 1;
+    last_x_ = x;
+    last_y_ = y;
+}
+
+void svg_paths::line(double x, double y)
+{
+    if (count_ == svg_path_points)
+        move(last_x_, last_y_);
+    text_ += count_ == 1 ? 'L' : ' ';
+    put_number(text_, x, y);
+    ++count_;
+    last_x_ = x;
+    last_y_ = y;
+    if (text_.size() > (1 << 16)) {
+        svg_ << text_;
+        text_.clear();
+    }
+}
+
+void svg_paths::finish()
+{
+    if (count_ > 0)
+        text_ += "\"/>\n";
+    svg_ << text_;
+    text_.clear();
+    count_ = 0;
+}
+
+void write_stage_svg(const std::string& path, int depth)
+{
+    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
+    svg_begin(svg, picture_width, picture_height);
+    // Pixel coordinates of the viewer's mapping, without its rounding.
+    const auto px = [](double x) { return static_cast<double>(ixc) + x * scale; };
+    const auto py = [](double y) { return static_cast<double>(iyc) - y * scale; };
     nn = depth;
     start_walk();
-    std::string points;
-    put_point(points, xa[0], ya[0]);
-    walk_checked([&](double x, double y) {
-        points += ' ';
-        put_point(points, x, y);
-        if (points.size() > (1 << 16)) {
-            svg << points;
-            points.clear();
-        }
-    });
-    svg << points << "\"/>\n</svg>\n";
+    svg_paths paths(svg);
+    paths.move(px(xa[0]), py(ya[0]));
+    walk_checked([&](double x, double y) { paths.line(px(x), py(y)); });
+    paths.finish();
+    svg_end(svg);
     svg.close();
     if (!svg)
         throw failure{status_io, "writing SVG failed"};

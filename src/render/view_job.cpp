@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "render/format.h"
 #include "render/gif_file.h"
 #include "render/output.h"
 #include "render/picture.h"
@@ -15,27 +16,7 @@
 namespace {
 
 constexpr std::int64_t view_parts_max = 400'000'000;  // work bound of one frame
-constexpr double svg_points_per_element = 50'000;     // keeps each attribute small
 constexpr int zoom_frame_delay_cs = 4;
-
-enum class format { png, gif, svg };
-
-format format_of(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    std::string ext;
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        for (char c : path.substr(dot + 1))
-            ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "png")
-        return format::png;
-    if (ext == "gif")
-        return format::gif;
-    if (ext == "svg")
-        return format::svg;
-    throw failure{status_usage, "cannot tell the format of '" + path + "': name it .png, .gif or .svg"};
-}
 
 // The job's curve with its placement at zoom 1, and the stage that
 // places an own generator.
@@ -110,56 +91,25 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
 void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::view& v)
 {
     std::ofstream svg(path, std::ios::binary | std::ios::trunc);
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << v.width << "\" height=\"" << v.height
-        << "\" viewBox=\"-0.5 -0.5 " << v.width << ' ' << v.height << "\">\n"
-        << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << v.width << "\" height=\"" << v.height
-        << "\" fill=\"#000000\"/>\n";
-    std::string points;
+    svg_begin(svg, v.width, v.height);
+    svg_paths paths(svg);
     double last_x = NAN, last_y = NAN;
-    long in_element = 0, segments = 0;
-    const auto put = [&](double x, double y) {
-        char text[64];
-        char* end = std::to_chars(text, text + sizeof text, x).ptr;
-        *end++ = ',';
-        end = std::to_chars(end, text + sizeof text, y).ptr;
-        if (in_element++ > 0)
-            points += ' ';
-        points.append(text, end);
-        if (points.size() > (1 << 16)) {
-            svg << points;
-            points.clear();
-        }
-    };
-    const auto close = [&] {
-        if (in_element > 0)
-            points += "\"/>\n";
-        svg << points;
-        points.clear();
-        in_element = 0;
-    };
+    long segments = 0;
     const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
         if (++segments > static_cast<long>(svg_segments_max))
             throw failure{status_usage, "an SVG takes at most 2000000 segments; this view has more: "
                                         "choose a smaller depth or size, or a PNG"};
-        // A new polyline where the drawing jumps (a part cut away between)
-        // or where the current one is full; a full one is continued from
-        // its last point.
-        const bool joined = std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6;
-        if (!joined || in_element >= svg_points_per_element) {
-            const double sx = joined ? last_x : x0, sy = joined ? last_y : y0;
-            close();
-            points = "<polyline fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\" points=\"";
-            put(sx, sy);
-        }
-        put(x1, y1);
+        // A new path where the drawing jumps: a part cut away between.
+        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
+            paths.move(x0, y0);
+        paths.line(x1, y1);
         last_x = x1;
         last_y = y1;
     };
     if (!zoom::trace_view(c, v, sink, view_parts_max).complete)
         refuse_unfinished(v);
-    close();
-    svg << "</svg>\n";
+    paths.finish();
+    svg_end(svg);
     svg.close();
     if (!svg)
         throw failure{status_io, "writing SVG failed"};
@@ -176,12 +126,12 @@ void run_view_job(const job& j)
 {
     if (j.output.empty())
         throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
-    const format kind = format_of(j.output);
+    const file_format kind = choose_format(j.output, j.format);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
     if (j.zoom_to.empty() && j.frames != 0)
         throw failure{status_usage, "--frames goes with --zoom-to"};
-    if (!j.zoom_to.empty() && kind != format::gif)
+    if (!j.zoom_to.empty() && kind != file_format::gif)
         throw failure{status_usage, "--zoom-to makes an animated GIF: name the output .gif"};
 
     const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
@@ -205,11 +155,11 @@ void run_view_job(const job& j)
         check(c, last);
     }
 
-    output_file out(j.output);
+    output_file out(j.output, is_binary(kind));
     try {
-        if (kind == format::png) {
+        if (kind == file_format::png) {
             write_png(out.temp(), draw(c, v), v.width, v.height);
-        } else if (kind == format::svg) {
+        } else if (kind == file_format::svg) {
             write_view_svg(out.temp(), c, v);
         } else {
             gif_writer gif(out.temp(), v.width, v.height);
@@ -225,20 +175,22 @@ void run_view_job(const job& j)
                 }
             } else if (v.depth == zoom::depth_pixel) {
                 picture pic = draw(c, v);
-                gif.put_frame(pic, first_stage_delay_cs);
+                gif.put_frame(pic, last_stage_delay_cs);
             } else {
                 for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
                     zoom::view frame = v;
                     frame.depth = stage;
                     picture pic = draw(c, frame);
-                    gif.put_frame(pic, stage <= 1 ? first_stage_delay_cs : stage_delay_cs);
+                    gif.put_frame(pic, stage == v.depth ? last_stage_delay_cs
+                                       : stage == 1     ? first_stage_delay_cs
+                                                        : stage_delay_cs);
                 }
             }
             gif.close();
         }
     } catch (failure& f) {
         if (f.status == status_io)
-            f.message = "cannot write '" + j.output + "': " + f.message;
+            f.message = "cannot write " + output_name(j.output) + ": " + f.message;
         throw;
     }
     out.commit();

@@ -73,7 +73,8 @@ std::string make_plan(const curve& c, const view& v, plan& p)
 
     decimal z;
     if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "...'" : "'") + " " + why;
+        return "zoom: '" + v.zoom.substr(0, 40) + (v.zoom.size() > 40 ? "...'" : "'") + " " + why +
+               "; a zoom is within 1e-3.." + zoom_max_text;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
         return "zoom: '" + v.zoom.substr(0, 40) + "' is not within 1e-3.." + zoom_max_text;
     const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
@@ -114,8 +115,9 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
         return "zoom: '" + v.zoom + "' is beyond the largest zoom for this curve";
-    // Rounding of thousands of fixed-point levels must stay far below a pixel.
-    if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e6 > 1e-3)
+    // The rounding of thousands of fixed-point levels, some ten units in
+    // the last place each, must stay far below a pixel.
+    if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: '" + v.zoom.substr(0, 40) + "' is beyond the largest zoom for this curve";
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
     if (centred) {
@@ -123,10 +125,12 @@ std::string make_plan(const curve& c, const view& v, plan& p)
             return "center: too far from the curve";
     } else {
         // The curve point at the middle of the 800 x 600 picture at zoom 1.
-        p.cx = to_fixed(std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp));
-        p.cy = to_fixed(std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp));
-        if (std::fabs(to_double(p.cx)) > 1e20 || std::fabs(to_double(p.cy)) > 1e20)
-            return "center: too far from the curve";
+        const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
+        const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
+        if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
+            return "the placement puts the picture's middle too far from the curve";
+        p.cx = to_fixed(x);
+        p.cy = to_fixed(y);
     }
     return "";
 }

@@ -50,7 +50,7 @@ struct view {
 };
 
 constexpr int size_max = 8192;
-constexpr int center_digits_max = 150;  // significant digits the engine carries
+constexpr int center_digits_max = 120;  // significant digits of a centre coordinate
 extern const char* const zoom_max_text;  // the largest zoom drawn exactly, "1e120"
 
 // Why the view cannot be drawn ("" when it can): a bad size, centre,

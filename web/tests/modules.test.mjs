@@ -24,6 +24,10 @@ describe('decimal', () => {
             assert.equal(decimal.format(decimal.parse(text)), want, text);
         assert.equal(decimal.format(decimal.from_number(0.1)), '0.1');
     });
+    test('the leading digit\'s power of ten', () => {
+        for (const [text, want] of [['1', 0], ['-950', 2], ['0.012', -2], ['12e-30', -29]])
+            assert.equal(decimal.lead(decimal.parse(text)), want, text);
+    });
 });
 
 describe('hash', () => {
@@ -39,6 +43,7 @@ describe('hash', () => {
         assert.equal(format_hash(state), hash);
         assert.equal(format_hash(parse_hash('#p=3').state), '#p=3');
         assert.equal(parse_hash('#mode=explore&p=2&d=7').state.depth, 7);
+        assert.equal(parse_hash(`#mode=explore&c=0.00${'7'.repeat(120)},0`).error, '', '120 digits after zeros');
     });
     test('refusals name the problem and give the default of the mode', () => {
         const cases = [
@@ -49,7 +54,7 @@ describe('hash', () => {
             ['#mode=explore&g=0,0', 'explore'], ['#mode=explore&g=0,0;1', 'explore'],
             ['#mode=explore&g=0,0;1e999,0', 'explore'], ['#mode=explore&c=1,2,3', 'explore'],
             ['#mode=explore&c=.,0', 'explore'], ['#mode=explore&p=1&g=0,0;1,0', 'explore'],
-            [`#mode=explore&c=${'9'.repeat(151)},0`, 'explore'],
+            [`#mode=explore&c=0.${'9'.repeat(121)},0`, 'explore'],
             [`#mode=explore&z=${'1'.repeat(100000)}`, 'explore'],
         ];
         for (const [hash, mode] of cases) {

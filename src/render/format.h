@@ -1,0 +1,18 @@
+// Which format a job writes: the one --format names, or else the output
+// file's extension.
+#pragma once
+
+#include <string>
+
+enum class file_format { png, gif, svg };
+
+// `given` is --format's value, empty when absent. Throws a failure for a
+// folder, for standard output without --format, and for a format or an
+// extension other than png, gif and svg (in any case).
+file_format choose_format(const std::string& output, const std::string& given);
+
+// PNG and GIF; an SVG is text.
+inline bool is_binary(file_format f)
+{
+    return f != file_format::svg;
+}

@@ -1,0 +1,269 @@
+// The view engine's cut of parts off the picture, the views it refuses,
+// and the placement of an own generator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "curve/state.h"
+#include "render/failure.h"
+#include "render/picture.h"
+#include "zoom/bound.h"
+#include "zoom/view.h"
+#include "zoom_support.h"
+
+namespace {
+
+zoom::view pixel_view(int w, int h, const std::string& x, const std::string& y, const std::string& z)
+{
+    return zoom::view{w, h, x, y, z, zoom::depth_pixel};
+}
+
+double limit_of(const zoom::curve& c)
+{
+    std::vector<zoom::cplx> g;
+    for (const zoom::point& q : c.points)
+        g.emplace_back(q.x, q.y);
+    return zoom::bound_of(g, 0).limit;
+}
+
+TEST(Culling, AViewFarFromTheCurveVisitsNothing)
+{
+    const zoom::curve c = zoom::preset_curve(1);
+    std::vector<std::uint8_t> pic;
+    const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "100", "100", "1"), pic);
+    EXPECT_EQ(s.lit, 0);
+    EXPECT_LE(s.parts, 1);
+    EXPECT_EQ(std::count(pic.begin(), pic.end(), 1), 0);
+}
+
+// Preset 1 lies in the triangle over its base, y >= 0. A part visited
+// for a view around (0.5, -0.05) has a disk that holds its own curve
+// points and reaches within a pixel of the view: radius |d| * limit >=
+// 0.05 / 2, less a pixel. Parts of level j have |d| = 3^-j, so only
+// levels up to K = floor(log3(2 limit / 0.0499)) qualify, 4^j parts
+// each at most, at any zoom.
+TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
+{
+    const zoom::curve c = zoom::preset_curve(1);
+    const int levels = static_cast<int>(std::floor(std::log(2 * limit_of(c) / 0.0499) / std::log(3.0)));
+    std::int64_t parts_max = 0;
+    for (int j = 0; j <= levels; ++j)
+        parts_max += std::int64_t{1} << (2 * j);
+    for (const char* z : {"1e6", "1e50", "1e100"}) {
+        SCOPED_TRACE(z);
+        std::vector<std::uint8_t> pic;
+        const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "0.5", "-0.05", z), pic);
+        EXPECT_EQ(s.lit, 0);
+        EXPECT_LE(s.parts, parts_max);
+    }
+}
+
+// A tiny picture around a curve point at deep zoom lies inside one part
+// of every level down to the pixel: the descent follows it, expanding a
+// few parts per level (at most two, here, with their children looked at),
+// and the cost grows with the levels, not with the segments to their
+// power. Parts of level j are 768 Z / 3^j px long, so the descent goes
+// deeper than log3 Z levels before they shrink to a pixel.
+TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
+{
+    const zoom::curve c = zoom::preset_curve(1);
+    const int segments = static_cast<int>(c.points.size()) - 1;
+    const zoom_test::similarity_centre p = zoom_test::centre_of(c, 1, 2);
+    for (const char* z : {"1e15", "1e50", "1e100"}) {
+        SCOPED_TRACE(z);
+        std::vector<std::uint8_t> pic;
+        const zoom::stats s = zoom::draw_view(c, pixel_view(4, 4, p.x, p.y, z), pic);
+        EXPECT_GT(s.deepest, std::log(std::atof(z)) / std::log(3.0));
+        EXPECT_LE(s.parts, 2 * segments * (s.deepest + 1));
+    }
+}
+
+// A part is cut when every pixel it could reach is lit already; the
+// picture must come out as if it had been drawn. trace_view cuts no such
+// part: its segments, rounded and drawn, give the uncut picture (parts
+// at depth pixel are at most a pixel long, so no clipping comes in).
+TEST(Culling, CuttingLitRegionsChangesNoPixel)
+{
+    for (int k = 1; k <= 8; ++k)
+        for (const char* z : {"1", "1e6"}) {
+            SCOPED_TRACE("preset " + std::to_string(k) + " at zoom " + z);
+            const zoom::curve c = zoom::preset_curve(k);
+            char x[128], y[128];
+            std::snprintf(x, sizeof x, "%.60g", c.points[1].x);
+            std::snprintf(y, sizeof y, "%.60g", c.points[1].y);
+            const zoom::view v = pixel_view(640, 400, x, y, z);
+            zoom::stats cut;
+            const zoom_test::image got = zoom_test::drawn(c, v, &cut);
+            zoom_test::image uncut{v.width, v.height, std::vector<std::uint8_t>(got.pix.size(), 0)};
+            const auto put = [&uncut](int px, int py) {
+                if (px >= 0 && px < uncut.width && py >= 0 && py < uncut.height)
+                    uncut.pix[static_cast<std::size_t>(py * uncut.width + px)] = 1;
+            };
+            const zoom::stats all = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
+                zoom_test::line_pixels(static_cast<int>(std::floor(x0 + 0.5)), static_cast<int>(std::floor(y0 + 0.5)),
+                                       static_cast<int>(std::floor(x1 + 0.5)), static_cast<int>(std::floor(y1 + 0.5)), put);
+            });
+            EXPECT_GT(got.count(), 100);
+            EXPECT_EQ(zoom_test::differing(got, uncut), 0);
+            EXPECT_LE(cut.parts, all.parts);
+        }
+}
+
+// A bound on the work stops a frame after that many parts, as
+// incomplete; a bound it stays within changes nothing.
+TEST(WorkBound, StopsTheDescentAfterThatManyParts)
+{
+    const zoom::curve c = zoom::preset_curve(7);
+    const zoom::view v = pixel_view(800, 600, "", "", "1");
+    std::vector<std::uint8_t> whole, part, same;
+    const zoom::stats all = zoom::draw_view(c, v, whole);
+    ASSERT_TRUE(all.complete);
+    ASSERT_GT(all.parts, 2000);
+    const zoom::stats some = zoom::draw_view(c, v, part, 1000);
+    EXPECT_FALSE(some.complete);
+    EXPECT_LE(some.parts, 1000);
+    EXPECT_LT(some.lit, all.lit);
+    const zoom::stats enough = zoom::draw_view(c, v, same, all.parts);
+    EXPECT_TRUE(enough.complete);
+    EXPECT_TRUE(same == whole);
+}
+
+zoom::curve own(std::vector<zoom::point> points)
+{
+    zoom::curve c;
+    c.points = std::move(points);
+    return c;
+}
+
+// Each bad view gives one line that names what is wrong.
+TEST(CheckView, NamesTheProblemOfEachBadView)
+{
+    const zoom::curve preset = zoom::preset_curve(1);
+    const zoom::view good{800, 600, "0.5", "0.2", "1", zoom::depth_pixel};
+    const auto with = [&good](auto change) {
+        zoom::view v = good;
+        change(v);
+        return v;
+    };
+    const std::string digits(100000, '3');
+    const std::string too_precise = "0." + std::string(zoom::center_digits_max, '3') + "1";
+    const struct {
+        const char* what;
+        zoom::curve c;
+        zoom::view v;
+        std::vector<std::string> words;  // each must be in the message
+    } cases[] = {
+        {"zoom 0", preset, with([](zoom::view& v) { v.zoom = "0"; }), {"zoom", "1e-3"}},
+        {"zoom -1", preset, with([](zoom::view& v) { v.zoom = "-1"; }), {"zoom", "1e-3"}},
+        {"zoom nan", preset, with([](zoom::view& v) { v.zoom = "nan"; }), {"zoom", "nan"}},
+        {"zoom 1e100000", preset, with([](zoom::view& v) { v.zoom = "1e100000"; }), {"zoom", zoom::zoom_max_text}},
+        {"zoom 1e121", preset, with([](zoom::view& v) { v.zoom = "1e121"; }), {"zoom", zoom::zoom_max_text}},
+        {"zoom 0.0001", preset, with([](zoom::view& v) { v.zoom = "0.0001"; }), {"zoom", "1e-3"}},
+        {"zoom empty", preset, with([](zoom::view& v) { v.zoom = ""; }), {"zoom"}},
+        {"centre of 100000 digits", preset, with([&](zoom::view& v) { v.center_x = "0." + digits; }), {"center", "x"}},
+        {"centre not a number", preset, with([](zoom::view& v) { v.center_y = "0.5,0.2"; }), {"center", "y"}},
+        {"centre without y", preset, with([](zoom::view& v) { v.center_y = ""; }), {"center", "y"}},
+        {"centre with too many digits", preset, with([&](zoom::view& v) { v.center_x = too_precise; }),
+         {"center", std::to_string(zoom::center_digits_max), "digits"}},
+        {"centre far away", preset, with([](zoom::view& v) { v.center_x = "1e30"; }), {"center", "far"}},
+        {"size 0x10", preset, with([](zoom::view& v) { v.width = 0, v.height = 10; }), {"size", "0x10"}},
+        {"size 100000x100000", preset, with([](zoom::view& v) { v.width = v.height = 100000; }), {"size", "8192"}},
+        {"size 10x8193", preset, with([](zoom::view& v) { v.width = 10, v.height = 8193; }), {"size", "8192"}},
+        {"depth 30", preset, with([](zoom::view& v) { v.depth = 30; }), {"depth", "30"}},
+        {"depth -2", preset, with([](zoom::view& v) { v.depth = -2; }), {"depth"}},
+        {"pixel depth, segment sqrt 2 long", own({{0, 0}, {1, 1}, {1, 0}}), good,
+         {"does not contract", "segment 1", "finite depth"}},
+        {"pixel depth, segment as long as the base", own({{0, 0}, {0.5, 0}, {1.5, 0}, {1, 0}}), good,
+         {"does not contract", "segment 2"}},
+        {"first point is the last", own({{0, 0}, {1, 1}, {0, 0}}), with([](zoom::view& v) { v.depth = 3; }),
+         {"first and last"}},
+        {"one point", own({{0, 0}}), good, {"2 to 32 points"}},
+        {"33 points", own(std::vector<zoom::point>(33, zoom::point{0.5, 0})), good, {"2 to 32 points"}},
+        {"a point not a number", own({{0, 0}, {NAN, 0}, {1, 0}}), good, {"finite"}},
+    };
+    for (const auto& t : cases) {
+        const std::string why = zoom::check_view(t.c, t.v);
+        EXPECT_NE(why, "") << t.what;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << t.what;
+        EXPECT_LT(why.size(), 200u) << t.what;
+        for (const std::string& w : t.words)
+            EXPECT_NE(why.find(w), std::string::npos) << t.what << ": '" << why << "' does not say " << w;
+    }
+}
+
+TEST(CheckView, AcceptsViewsAtTheLimits)
+{
+    const zoom::curve preset = zoom::preset_curve(1);
+    const std::string digits(zoom::center_digits_max - 1, '7');
+    const struct {
+        const char* what;
+        zoom::curve c;
+        zoom::view v;
+    } cases[] = {
+        {"the default view", preset, zoom::view{}},
+        {"stage 3", preset, zoom::view{800, 600, "", "", "1", 3}},
+        {"the largest zoom", preset, zoom::view{800, 600, "0.5", "0.288675", zoom::zoom_max_text, zoom::depth_pixel}},
+        {"the smallest zoom", preset, zoom::view{800, 600, "", "", "0.001", zoom::depth_pixel}},
+        {"one pixel", preset, zoom::view{1, 1, "", "", "1", zoom::depth_pixel}},
+        {"the largest size", preset, zoom::view{8192, 8192, "", "", "1", zoom::depth_pixel}},
+        {"every digit the engine carries", preset, zoom::view{800, 600, "0." + digits, "-" + digits + "e-150", "1e50", 5}},
+        {"stages 0 and 29", preset, zoom::view{800, 600, "", "", "2", 0}},
+        {"stage 29", preset, zoom::view{800, 600, "", "", "2", 29}},
+        {"a finite depth of a generator that does not contract", own({{0, 0}, {1, 1}, {1, 0}}),
+         zoom::view{800, 600, "0", "0", "1", 5}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(zoom::check_view(t.c, t.v), "") << t.what;
+}
+
+// fit_curve places a generator as koch-render's fit does: the same box
+// of the same stage, centred with the same margin, to the bit.
+TEST(FitCurve, PlacesAsKochRenderDoes)
+{
+    const struct {
+        std::vector<zoom::point> g;
+        int depth;
+    } cases[] = {
+        {{{0, 0}, {0.333333, 0}, {0.5, 0.288675}, {0.666667, 0}, {1, 0}}, 5},
+        {{{0, 0}, {0.25, 0.433013}, {1, 0}}, 12},
+        {{{0, 0}, {0.3, 0.4}, {0.7, -0.2}, {1, 0}}, 6},
+        {{{2, 1}, {3, 2}, {4, 1}}, 3},
+        {{{0, 0}, {0, 3}, {0.1, 3}, {0.1, 0}}, 2},
+        {{{-1, -1}, {1, 1}}, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.g.size()) + " points, stage " + std::to_string(t.depth));
+        br = static_cast<int>(t.g.size()) - 1;
+        for (std::size_t i = 0; i < t.g.size(); ++i) {
+            xx1[i] = t.g[i].x;
+            yy1[i] = t.g[i].y;
+        }
+        fit_placement(stage_bounds(t.depth));
+        zoom::curve c = own(t.g);
+        ASSERT_EQ(zoom::fit_curve(c, t.depth), "");
+        EXPECT_EQ(c.ox, ixc);
+        EXPECT_EQ(c.oy, iyc);
+        EXPECT_EQ(c.scale, scale);
+    }
+}
+
+// Both refuse a curve too far from 0,0 for its size, and fit_curve a
+// stage beyond 2000000 leaves (4^11 = 4194304).
+TEST(FitCurve, RefusesWhatKochRenderRefuses)
+{
+    const std::vector<zoom::point> far = {{1e10, 0}, {1e10 + 1, 0}};
+    br = 1;
+    xx1[0] = far[0].x;
+    xx1[1] = far[1].x;
+    yy1[0] = yy1[1] = 0;
+    EXPECT_THROW(fit_placement(stage_bounds(0)), failure);
+    zoom::curve c = own(far);
+    EXPECT_NE(zoom::fit_curve(c, 0), "");
+    zoom::curve k = zoom::preset_curve(1);
+    EXPECT_NE(zoom::fit_curve(k, 11), "");
+    EXPECT_EQ(zoom::fit_curve(k, 10), "");
+}
+
+}  // namespace
