@@ -1,38 +1,46 @@
 // The page's side of the engine worker: requests as promises, and a
-// cancel that drops whatever the worker is busy with.
+// cancel that drops whatever the worker is busy with. A second worker
+// is kept loaded and warm, so that a cancel costs no start-up.
 export class Engine {
     constructor() {
-        this.ready = null;  // resolves when the worker's module has loaded
-        this.spawn();
+        this.next_id = 1;
+        this.pending = new Map();  // id -> {resolve, reject}, for the active worker
+        this.active = this.start();
+        this.spare = this.start();
+        this.ready = this.active.ready;  // resolves when the first worker has loaded
     }
 
-    // A fresh worker; earlier requests are answered with `cancelled`.
-    spawn() {
-        this.next_id = 1;
-        this.pending = new Map();  // id -> {resolve, reject}
-        this.worker = new Worker(new URL('./worker.js', import.meta.url), {type: 'module'});
-        this.ready = new Promise((resolve, reject) => {
-            this.worker.onmessage = (event) => {
+    // A new worker and the promise of its module being loaded.
+    start() {
+        const worker = new Worker(new URL('./worker.js', import.meta.url), {type: 'module'});
+        const ready = new Promise((resolve, reject) => {
+            worker.onmessage = (event) => {
                 const msg = event.data;
                 if (msg.ready)
                     return resolve();
                 if (msg.failed)
                     return reject(new Error(msg.failed));
-                const call = this.pending.get(msg.id);
-                if (!call)
-                    return;
-                this.pending.delete(msg.id);
-                if (msg.error)
-                    call.reject(new Error(msg.error));
-                else
-                    call.resolve(msg);
+                if (worker === this.active.worker)
+                    this.answer(msg);
             };
-            this.worker.onerror = (event) => {
+            worker.onerror = (event) => {
                 event.preventDefault();
                 reject(new Error(event.message || 'the engine could not start'));
             };
         });
-        this.ready.catch(() => {});  // seen by whoever awaits it, not reported twice
+        ready.catch(() => {});  // seen by whoever awaits it, not reported twice
+        return {worker, ready};
+    }
+
+    answer(msg) {
+        const call = this.pending.get(msg.id);
+        if (!call)
+            return;
+        this.pending.delete(msg.id);
+        if (msg.error)
+            call.reject(new Error(msg.error));
+        else
+            call.resolve(msg);
     }
 
     // Sends one request; resolves with the worker's reply.
@@ -40,16 +48,20 @@ export class Engine {
         const id = this.next_id++;
         return new Promise((resolve, reject) => {
             this.pending.set(id, {resolve, reject});
-            this.worker.postMessage({...request, id});
+            this.active.worker.postMessage({...request, id});
         });
     }
 
-    // Stops the worker mid-frame and starts another.
+    // Stops the active worker mid-frame; the spare takes over and a new
+    // spare starts loading. Pending requests are answered with Cancelled.
     cancel() {
-        this.worker.terminate();
-        for (const call of this.pending.values())
+        this.active.worker.terminate();
+        const dropped = [...this.pending.values()];
+        this.pending.clear();
+        this.active = this.spare;
+        this.spare = this.start();
+        for (const call of dropped)
             call.reject(new Cancelled());
-        this.spawn();
     }
 }
 

@@ -10,8 +10,8 @@ import {attach_gestures} from './gestures.js';
 import {center_digits_max} from './hash.js';
 
 const zoom_min = 1e-3, zoom_max = 1e120;
-const coarse_factor = 4;             // the coarse picture has a quarter of the resolution
-const coarse_parts = 100000;         // and at most this many parts
+const coarse_factor = 8;             // the coarse picture has an eighth of the resolution
+const coarse_parts = 30000;          // and at most this many parts
 const frame_budget_ms = 16;          // a full frame slower than this gets a coarse one first
 const svg_segments_max = 2000000;    // as koch-render's SVG
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
@@ -19,6 +19,7 @@ const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share 
 export class Explorer {
     constructor(root, engine, {on_state, on_error}) {
         this.canvas = root.querySelector('#explore');
+        this.coarse = root.querySelector('#coarse');  // a coarse frame, shown enlarged
         this.context = this.canvas.getContext('2d');
         this.engine = engine;
         this.on_state = on_state;    // the view changed: write it to the hash
@@ -28,8 +29,8 @@ export class Explorer {
         this.frame = 0;              // number of the newest frame asked for
         this.busy = false;           // the worker is drawing a frame
         this.full_ms = 0;            // how long the last full frame took
-        this.snapshot = null;        // the last full frame, for previews of the next
-        this.moved = {s: 1, tx: 0, ty: 0};  // canvas pixel = s * snapshot pixel + t
+        this.has_frame = false;      // a full frame is up, to be moved as a preview of the next
+        this.moved = {s: 1, tx: 0, ty: 0};  // new view pixel = s * that frame's pixel + t
         this.zoom_text = root.querySelector('#zoom-value');
         this.depth_select = root.querySelector('#depth');
         this.editor = new Editor(root.querySelector('#editor'), (points) => this.edit(points));
@@ -41,7 +42,7 @@ export class Explorer {
     // Shows a state read from the hash (already checked by hash.js).
     async show(state) {
         this.state = {...state};
-        this.snapshot = null;
+        this.has_frame = false;
         this.invalidate();
         await this.load_curve();
     }
@@ -133,16 +134,12 @@ export class Explorer {
     }
 
     // At once, before the engine answers: the last full frame moved and
-    // scaled to where the new view puts it.
+    // scaled to where the new view puts it, by the compositor.
     preview() {
-        if (!this.snapshot)
+        if (!this.has_frame)
             return;
         const {s, tx, ty} = this.moved;
-        const c = this.context;
-        c.fillStyle = '#000';
-        c.fillRect(0, 0, this.canvas.width, this.canvas.height);
-        c.imageSmoothingEnabled = false;
-        c.drawImage(this.snapshot, tx, ty, this.snapshot.width * s, this.snapshot.height * s);
+        this.canvas.style.transform = `translate(${tx}px, ${ty}px) scale(${s})`;
     }
 
     edit(points) {
@@ -178,7 +175,7 @@ export class Explorer {
                                                        max_parts: coarse_parts});
                 if (frame !== this.frame)
                     return;
-                this.put(coarse, coarse_factor);
+                this.put(coarse, false);
             }
             const started = performance.now();
             const view = this.view();
@@ -188,7 +185,7 @@ export class Explorer {
             if (JSON.stringify([spec, view]) !== JSON.stringify([this.curve_spec(), this.view()]))
                 return this.request();  // the view changed on the way
             this.full_ms = performance.now() - started;
-            this.put(full, 1);
+            this.put(full, true);
             this.busy = false;
             this.canvas.dataset.ready = '1';
         } catch (e) {
@@ -199,31 +196,33 @@ export class Explorer {
         }
     }
 
-    // Puts a picture up, a coarse one enlarged without smoothing.
-    put(reply, factor) {
+    // Puts a picture up. A coarse one goes on its own small canvas over
+    // the main one, enlarged by the compositor; a full one replaces both.
+    put(reply, full) {
         const image = new ImageData(new Uint8ClampedArray(reply.rgba), reply.width, reply.height);
-        if (factor === 1) {
-            this.context.putImageData(image, 0, 0);
-            this.snapshot = new OffscreenCanvas(reply.width, reply.height);
-            this.snapshot.getContext('2d').putImageData(image, 0, 0);
-            this.moved = {s: 1, tx: 0, ty: 0};
+        if (!full) {
+            this.coarse.width = reply.width;
+            this.coarse.height = reply.height;
+            this.coarse.getContext('2d').putImageData(image, 0, 0);
+            this.coarse.hidden = false;
             return;
         }
-        const small = new OffscreenCanvas(reply.width, reply.height);
-        small.getContext('2d').putImageData(image, 0, 0);
-        this.context.imageSmoothingEnabled = false;
-        this.context.drawImage(small, 0, 0, reply.width * factor, reply.height * factor);
+        this.canvas.style.transform = '';
+        this.context.putImageData(image, 0, 0);
+        this.coarse.hidden = true;
+        this.has_frame = true;
+        this.moved = {s: 1, tx: 0, ty: 0};
     }
 
     // The canvas follows the window; the view keeps its centre and zoom.
     resize() {
-        const box = this.canvas.getBoundingClientRect();
+        const box = this.canvas.parentElement.getBoundingClientRect();  // not moved by a preview
         const width = Math.max(1, Math.round(box.width)), height = Math.max(1, Math.round(box.height));
         if (width === this.canvas.width && height === this.canvas.height)
             return;
         this.canvas.width = width;
         this.canvas.height = height;
-        this.snapshot = null;
+        this.has_frame = false;
         if (this.placement)
             this.request();
     }

@@ -9,8 +9,9 @@ const wheel_step = 1 / 500;  // doublings per wheel pixel (a notch of 100 px: 1.
 export function attach_gestures(canvas, {pan, zoom_at}) {
     const pointers = new Map();  // pointerId -> last {x, y}
 
+    // The canvas may be moved by a preview transform; the box it fills is not.
     const at = (event) => {
-        const box = canvas.getBoundingClientRect();
+        const box = canvas.parentElement.getBoundingClientRect();
         return {x: (event.clientX - box.left) * canvas.width / box.width,
                 y: (event.clientY - box.top) * canvas.height / box.height};
     };

@@ -159,6 +159,9 @@ self.onmessage = async (event) => {
 
 try {
     engine = await loading;
+    // One small view at once: the engine's code is compiled on first use,
+    // which would otherwise fall on the first real frame.
+    draw({curve: {preset: 1}, view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1}});
     self.postMessage({ready: true});
 } catch (e) {
     self.postMessage({failed: String(e && e.message || e)});

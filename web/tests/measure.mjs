@@ -1,7 +1,8 @@
 // Figures of the page in headless Chromium, printed as a table; not a
 // test. KOCH_SITE=build/web/site node web/tests/measure.mjs
-//  - explorer at 1280 x 800: from a key press (+) to the first picture
-//    and to the full frame, every preset, around zoom 1 and zoom 1e100;
+//  - explorer at 1280 x 800: from a key press (+ or -) to the first
+//    picture, the first the engine drew, and the full frame, every preset,
+//    around zoom 1 and zoom 1e100;
 //  - viewer: the holds of presets 1 and 2 against 1000 / 500 ms;
 //  - the size of the .wasm and of the whole page.
 import {readdirSync, statSync} from 'node:fs';
@@ -20,11 +21,15 @@ const browser = await launch();
 function instrument() {
     window.marks = {key: 0, pictures: []};
     addEventListener('keydown', () => { window.marks.key = performance.now(); window.marks.pictures = []; }, true);
-    for (const name of ['putImageData', 'drawImage']) {
+    // A preview moves the canvas with a CSS transform.
+    new MutationObserver(() => window.marks.pictures.push([performance.now(), false]))
+        .observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
+    for (const name of ['putImageData']) {
         const original = CanvasRenderingContext2D.prototype[name];
         CanvasRenderingContext2D.prototype[name] = function (...args) {
             const result = original.apply(this, args);
-            window.marks.pictures.push(performance.now());
+            // [time, from the engine]: a preview redraws the last full frame
+            window.marks.pictures.push([performance.now(), true]);
             return result;
         };
     }
@@ -43,12 +48,13 @@ async function explorer_times(k, zoom) {
                                    window.marks.pictures.length > 0);
         rows.push(await page.evaluate(() => {
             const m = window.marks;
-            return [m.pictures[0] - m.key, m.pictures[m.pictures.length - 1] - m.key];
+            const first_engine = m.pictures.find(([, engine]) => engine);
+            return [m.pictures[0][0] - m.key, first_engine[0] - m.key, m.pictures[m.pictures.length - 1][0] - m.key];
         }));
     }
     await page.close();
     const worst = (j) => Math.max(...rows.map((r) => r[j])).toFixed(1);
-    return [worst(0), worst(1)];
+    return [worst(0), worst(1), worst(2)];
 }
 
 async function holds(k) {
@@ -68,7 +74,8 @@ async function holds(k) {
     return errors.map((e) => e.toFixed(1)).join(' ');
 }
 
-console.log('explorer 1280x800, worst of 3 key presses, ms: preset, zoom, first picture, full frame');
+console.log('explorer 1280x800, worst of 3 key presses, ms: preset, zoom, first picture (the last frame moved),',
+            'first picture from the engine (coarse or full), full frame');
 for (let k = 1; k <= 8; ++k)
     for (const zoom of [1, 1e100])
         console.log(k, zoom, ...(await explorer_times(k, zoom)));
