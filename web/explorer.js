@@ -23,7 +23,8 @@ export class Explorer {
         this.context = this.canvas.getContext('2d');
         this.engine = engine;
         this.on_state = on_state;    // the view changed: write it to the hash
-        this.on_error = on_error;    // a view that cannot be drawn: why
+        this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
+        this.good = null;            // the last state drawn in full
         this.state = null;           // {preset, generator, center, zoom, depth}
         this.placement = null;       // the curve's {ox, oy, scale, points}
         this.frame = 0;              // number of the newest frame asked for
@@ -42,6 +43,7 @@ export class Explorer {
     // Shows a state read from the hash (already checked by hash.js).
     async show(state) {
         this.state = {...state};
+        this.good = null;  // a new link or curve stands on its own
         this.has_frame = false;
         this.invalidate();
         await this.load_curve();
@@ -53,7 +55,7 @@ export class Explorer {
         } catch (e) {
             if (e instanceof Cancelled)
                 return this.load_curve();
-            return this.on_error(e.message);
+            return this.on_error(e.message, this.good);
         }
         this.editor.set(this.placement.points);
         this.sync_controls();
@@ -139,6 +141,7 @@ export class Explorer {
         if (!this.has_frame)
             return;
         const {s, tx, ty} = this.moved;
+        this.coarse.hidden = true;  // a coarse frame of an older view
         this.canvas.style.transform = `translate(${tx}px, ${ty}px) scale(${s})`;
     }
 
@@ -187,12 +190,13 @@ export class Explorer {
             this.full_ms = performance.now() - started;
             this.put(full, true);
             this.busy = false;
+            this.good = structuredClone(this.state);
             this.canvas.dataset.ready = '1';
         } catch (e) {
             if (e instanceof Cancelled || frame !== this.frame)
                 return;
             this.busy = false;
-            this.on_error(e.message);
+            this.on_error(e.message, this.good);
         }
     }
 

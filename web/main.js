@@ -63,10 +63,11 @@ function make_explorer() {
     const edit_button = document.getElementById('toggle-editor');
     explorer = new Explorer(explore_mode, engine, {
         on_state: (state) => write_hash({...state, mode: 'explore'}),
-        on_error: (why) => {
-            // The view cannot be drawn: say why and fall back to the default.
-            say(`This view could not be drawn: ${why}. Showing the default view.`);
-            const fallback = default_state('explore');
+        on_error: (why, good) => {
+            // The view cannot be drawn: say why and go back to the last one
+            // drawn (an edit too far), or to the default (a bad link).
+            say(`This view could not be drawn: ${why}. Showing ${good ? 'the last view' : 'the default view'}.`);
+            const fallback = good ?? default_state('explore');
             write_hash(fallback);
             explorer.show(fallback);
         },

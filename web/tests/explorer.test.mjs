@@ -181,6 +181,24 @@ describe('the generator editor', () => {
         check_clean(page);
         await page.close();
     });
+
+    test('an edit the engine cannot draw goes back to the last view, with the message', async () => {
+        const page = await open_explorer('#mode=explore&p=6');
+        await page.click('#toggle-editor');
+        // The apex dragged far up: its segments longer than the base, so
+        // the curve has no limit to draw down to the pixel.
+        const apex = await (await page.$$('.editor-drawing .handle'))[1].boundingBox();
+        await page.mouse.move(apex.x + apex.width / 2, apex.y + apex.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(apex.x + apex.width / 2, apex.y - 300, {steps: 2});
+        await page.mouse.up();
+        await page.waitForFunction(() => !document.getElementById('message').hidden);
+        assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
+        await page.waitForFunction(() => location.hash === '#mode=explore&p=6&z=1&d=pixel');
+        await assert_matches_render(page, 'back to preset 6');
+        check_clean(page);
+        await page.close();
+    });
 });
 
 test('a reload restores the view', async () => {
