@@ -14,7 +14,7 @@ let viewer = null;
 let explorer = null;
 let shown_hash = '';  // the hash the page itself last wrote or read
 
-// A short note above the page; '' removes it. Text only, never markup.
+// A short note at the foot of the page; "" removes it. Text only, never markup.
 function say(text) {
     message.textContent = text;
     message.hidden = !text;
