@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
     libx11-dev libxtst-dev "${headless_packages[@]}" \
     desktop-file-utils appstream dpkg-dev groff-base man-db libxml2-utils librsvg2-bin
+need_web
 cmake -S . -B build/all >/dev/null
 cmake --build build/all -j"$(nproc)"
 cd build/all
