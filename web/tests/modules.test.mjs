@@ -43,7 +43,7 @@ describe('hash', () => {
         assert.equal(format_hash(state), hash);
         assert.equal(format_hash(parse_hash('#p=3').state), '#p=3');
         assert.equal(parse_hash('#mode=explore&p=2&d=7').state.depth, 7);
-        assert.equal(parse_hash(`#mode=explore&c=0.00${'7'.repeat(120)},0`).error, '', '120 digits after zeros');
+        assert.equal(parse_hash(`#mode=explore&c=0.00${'7'.repeat(130)},0`).error, '', '130 digits after zeros');
     });
     test('refusals name the problem and give the default of the mode', () => {
         const cases = [
@@ -54,7 +54,7 @@ describe('hash', () => {
             ['#mode=explore&g=0,0', 'explore'], ['#mode=explore&g=0,0;1', 'explore'],
             ['#mode=explore&g=0,0;1e999,0', 'explore'], ['#mode=explore&c=1,2,3', 'explore'],
             ['#mode=explore&c=.,0', 'explore'], ['#mode=explore&p=1&g=0,0;1,0', 'explore'],
-            [`#mode=explore&c=0.${'9'.repeat(121)},0`, 'explore'],
+            [`#mode=explore&c=0.${'9'.repeat(131)},0`, 'explore'],
             [`#mode=explore&z=${'1'.repeat(100000)}`, 'explore'],
         ];
         for (const [hash, mode] of cases) {
