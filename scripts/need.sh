@@ -20,8 +20,10 @@ need() {
 }
 
 # What building and running the viewer takes: compiler, CMake, freeglut
-# and Mesa's OpenGL; libpng and giflib for koch-render.
-build_packages=(g++ make cmake libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev libgif-dev)
+# and Mesa's OpenGL; libpng, giflib and Boost's headers (the view
+# engine's multiprecision integers) for koch-render.
+build_packages=(g++ make cmake libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev libgif-dev
+    libboost-dev)
 
 # What showing it without a screen takes: a virtual X server, a way to
 # find its window and press a key, a screenshot.
