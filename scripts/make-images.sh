@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with koch-render: each built-in curve at its
-# deepest stage, as docs/images/preset-K.png, and the views of the
-# Zoom section.
+# deepest stage, as docs/images/preset-K.png, the views of the Zoom
+# section, and screenshots of the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
@@ -21,3 +21,10 @@ $render -p 7 --size 640x400 --center 0.5,0.75 --zoom 5 -o docs/images/zoom-levy.
 $render -p 3 --size 640x400 --zoom 1e100 \
     --center 0.375,-0.2165060000000000040021319591687642969191074371337890625 \
     -o docs/images/zoom-1e100.png
+
+# The web page's two modes, as the browser tests' Chromium shows them:
+# docs/images/web-viewer.png and docs/images/web-explorer.png.
+need_web
+bash scripts/web-site.sh build/web
+(cd web/tests && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+KOCH_SITE="$PWD/build/web/site" node web/tests/screenshots.mjs "$PWD/docs/images"

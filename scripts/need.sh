@@ -20,11 +20,22 @@ need() {
 }
 
 # What building and running the viewer takes: compiler, CMake, freeglut
-# and Mesa's OpenGL; libpng and giflib for koch-render; Boost's headers
-# (Multiprecision) for the view engine.
+# and Mesa's OpenGL; libpng, giflib and Boost's headers (the view
+# engine's multiprecision integers) for koch-render.
 build_packages=(g++ make cmake libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev libgif-dev
     libboost-dev)
 
 # What showing it without a screen takes: a virtual X server, a way to
 # find its window and press a key, a screenshot.
 headless_packages=(xvfb xdotool imagemagick)
+
+# What building and testing the web page takes: Emscripten (its
+# JavaScript tools need acorn from Debian's node modules), Node.js and
+# npm for the browser tests, Chromium to run them in. A Node.js from
+# elsewhere often brings its own npm; Debian's is installed only when
+# there is none.
+web_packages=(emscripten node-acorn nodejs chromium python3)
+need_web() {
+    need "${web_packages[@]}"
+    command -v npm >/dev/null || need npm
+}

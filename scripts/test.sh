@@ -15,6 +15,7 @@ need "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev \
     libx11-dev libxtst-dev "${headless_packages[@]}" \
     desktop-file-utils appstream groff-base man-db libxml2-utils librsvg2-bin \
     dpkg-dev file lintian clang libclang-rt-14-dev
+need_web
 cmake -S . -B build/all >/dev/null
 cmake --build build/all -j"$(nproc)"
 cd build/all

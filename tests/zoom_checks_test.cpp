@@ -80,11 +80,12 @@ TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
     }
 }
 
-// A part is cut when every pixel it could reach is lit already; the
-// picture must come out as if it had been drawn. trace_view cuts no such
-// part: its segments, rounded and drawn, give the uncut picture (parts
-// at depth pixel are at most a pixel long, so no clipping comes in).
-TEST(Culling, CuttingLitRegionsChangesNoPixel)
+// draw_view takes a short way below parts wholly inside the picture and
+// plots their one-pixel leaves directly; trace_view hands every segment
+// on. The trace's segments, rounded and drawn, must give the same
+// picture (parts at depth pixel are at most a pixel long, so no clipping
+// comes in).
+TEST(Culling, DrawingAndTracingLightTheSamePixels)
 {
     for (int k = 1; k <= 8; ++k)
         for (const char* z : {"1", "1e6"}) {

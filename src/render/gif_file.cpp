@@ -64,10 +64,7 @@ void write_construction_gif(const std::string& path, int depth)
         picture pic;
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
             draw_stage(stage, pic);
-            const int delay = stage == depth ? last_stage_delay_cs
-                              : stage == 1   ? first_stage_delay_cs
-                                             : stage_delay_cs;
-            put_frame(gif, pic, picture_width, picture_height, delay);
+            put_frame(gif, pic, picture_width, picture_height, stage_delay_of(stage, depth));
         }
     } catch (...) {
         EGifCloseFile(gif, &error);

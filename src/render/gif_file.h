@@ -13,6 +13,13 @@ constexpr int stage_delay_cs = 50;         // and every later stage for half;
 constexpr int last_stage_delay_cs = 300;   // the finished curve, which the viewer
                                            //   keeps until a key is pressed
 
+// How long the frame of `stage` is held in a construction of stages 1 to
+// `last`, hundredths of a second.
+constexpr int stage_delay_of(int stage, int last)
+{
+    return stage == last ? last_stage_delay_cs : stage <= 1 ? first_stage_delay_cs : stage_delay_cs;
+}
+
 // Draws stages 1 .. depth of the curve in the state into a looping GIF at
 // `path`, the last frame held longest; depth 0 gives one frame, the base
 // line. Throws a failure.

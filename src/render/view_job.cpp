@@ -181,9 +181,7 @@ void run_view_job(const job& j)
                     zoom::view frame = v;
                     frame.depth = stage;
                     picture pic = draw(c, frame);
-                    gif.put_frame(pic, stage == v.depth ? last_stage_delay_cs
-                                       : stage == 1     ? first_stage_delay_cs
-                                                        : stage_delay_cs);
+                    gif.put_frame(pic, stage_delay_of(stage, v.depth));
                 }
             }
             gif.close();

@@ -2,12 +2,23 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace zoom {
 
 namespace {
+
+// Decimal text to the nearest double, 0 when out of range. strtod, not
+// std::from_chars: the standard library of the WebAssembly build has
+// from_chars for integers only.
+double read_double(const std::string& text)
+{
+    errno = 0;
+    const double v = std::strtod(text.c_str(), nullptr);
+    return errno == ERANGE ? 0 : v;
+}
 
 using boost::multiprecision::cpp_int;
 
@@ -72,8 +83,7 @@ double magnitude10(const decimal& d)
 {
     if (d.digits.empty())
         return -1e9;
-    double lead = 0;
-    std::from_chars(d.digits.data(), d.digits.data() + std::min<std::size_t>(d.digits.size(), 15), lead);
+    const double lead = read_double(d.digits.substr(0, 15));
     const long used = static_cast<long>(std::min<std::size_t>(d.digits.size(), 15));
     return std::log10(lead) + static_cast<double>(d.exp10 + static_cast<long>(d.digits.size()) - used);
 }
@@ -83,8 +93,7 @@ double to_double(const decimal& d)
     if (d.digits.empty())
         return 0;
     const std::string text = d.digits + "e" + std::to_string(d.exp10);
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);  // out of range leaves 0 or inf
+    const double v = read_double(text);
     return d.neg ? -v : v;
 }
 

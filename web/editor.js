@@ -1,0 +1,162 @@
+// The generator editor: the generator's points as handles on a small
+// drawing of it. Drag a handle to move its point, double-click a segment
+// to add a point in its middle, select a handle and press Delete to
+// remove it; arrow keys move the selected point. 2 to 32 points.
+// Calls on_change(points) with the new points after each edit.
+
+const svg_ns = 'http://www.w3.org/2000/svg';
+const width = 280, height = 180;  // the drawing, in its own pixels
+const step = 0.01;                // arrow-key move, curve units
+export const points_min = 2, points_max = 32;
+
+function element(name, attributes) {
+    const e = document.createElementNS(svg_ns, name);
+    for (const [key, value] of Object.entries(attributes))
+        e.setAttribute(key, String(value));
+    return e;
+}
+
+// Three decimals, as short text reads back; enough for a hand edit.
+const tidy = (v) => Math.round(v * 1000) / 1000;
+
+export class Editor {
+    constructor(parent, on_change) {
+        this.on_change = on_change;
+        this.points = [];
+        this.selected = -1;
+        this.frame = {x0: -0.25, y0: 0.6, unit: 186};  // curve point (x0, y0) at the top-left
+        this.svg = element('svg', {viewBox: `0 0 ${width} ${height}`, class: 'editor-drawing',
+                                   role: 'group', 'aria-label': 'Generator points'});
+        parent.append(this.svg);
+    }
+
+    // Shows the points, fitting the drawing around them.
+    set(points) {
+        if (JSON.stringify(points) === JSON.stringify(this.points))
+            return;  // the editor's own edit coming back
+        const focused = [...this.svg.querySelectorAll('.handle')].indexOf(document.activeElement);
+        this.points = points.map(([x, y]) => [x, y]);
+        this.selected = Math.min(this.selected, this.points.length - 1);
+        this.fit();
+        this.draw();
+        if (focused >= 0)
+            this.svg.querySelectorAll('.handle')[Math.min(focused, this.points.length - 1)]?.focus();
+    }
+
+    fit() {
+        const xs = this.points.map(([x]) => x), ys = this.points.map(([, y]) => y);
+        const x0 = Math.min(...xs), x1 = Math.max(...xs), y0 = Math.min(...ys), y1 = Math.max(...ys);
+        const unit = Math.min((width - 40) / Math.max(x1 - x0, 1e-9), (height - 40) / Math.max(y1 - y0, 1e-9), 400);
+        this.frame = {x0: (x0 + x1) / 2 - width / 2 / unit, y0: (y0 + y1) / 2 + height / 2 / unit, unit};
+    }
+
+    to_svg([x, y]) {
+        const f = this.frame;
+        return [(x - f.x0) * f.unit, (f.y0 - y) * f.unit];
+    }
+
+    from_svg(sx, sy) {
+        const f = this.frame;
+        return [tidy(f.x0 + sx / f.unit), tidy(f.y0 - sy / f.unit)];
+    }
+
+    changed() {
+        this.draw();
+        this.on_change(this.points.map(([x, y]) => [x, y]));
+    }
+
+    // Rebuilds the drawing: segments (double-click to add), then handles.
+    draw() {
+        this.svg.replaceChildren();
+        const at = this.points.map((p) => this.to_svg(p));
+        at.slice(1).forEach(([x1, y1], i) => {
+            const [x0, y0] = at[i];
+            const line = element('line', {x1: x0, y1: y0, x2: x1, y2: y1, class: 'segment'});
+            line.addEventListener('dblclick', () => this.insert(i));
+            this.svg.append(line);
+        });
+        at.forEach(([x, y], i) => {
+            const handle = element('circle', {cx: x, cy: y, r: 7, tabindex: 0, role: 'button',
+                                              class: i === this.selected ? 'handle selected' : 'handle',
+                                              'aria-label': `point ${i + 1} of ${at.length}`});
+            handle.addEventListener('pointerdown', (event) => this.grab(event, i));
+            handle.addEventListener('keydown', (event) => this.key(event, i));
+            handle.addEventListener('focus', () => this.select(i, false));
+            this.svg.append(handle);
+        });
+    }
+
+    select(i, redraw = true) {
+        if (this.selected === i)
+            return;
+        this.selected = i;
+        if (redraw) {
+            this.draw();
+            this.svg.querySelectorAll('.handle')[i]?.focus();
+        } else {
+            this.svg.querySelectorAll('.handle').forEach((h, j) => h.classList.toggle('selected', j === i));
+        }
+    }
+
+    // Adds a point in the middle of segment i.
+    insert(i) {
+        if (this.points.length >= points_max)
+            return;
+        const [[x0, y0], [x1, y1]] = [this.points[i], this.points[i + 1]];
+        this.points.splice(i + 1, 0, [tidy((x0 + x1) / 2), tidy((y0 + y1) / 2)]);
+        this.selected = i + 1;
+        this.changed();
+        this.svg.querySelectorAll('.handle')[i + 1]?.focus();
+    }
+
+    remove(i) {
+        if (this.points.length <= points_min)
+            return;
+        this.points.splice(i, 1);
+        this.selected = Math.min(i, this.points.length - 1);
+        this.changed();
+        this.svg.querySelectorAll('.handle')[this.selected]?.focus();
+    }
+
+    // Drags handle i with the pointer.
+    grab(event, i) {
+        event.preventDefault();
+        this.select(i);
+        // The drawing is rebuilt on each move, so the drawing holds the pointer.
+        this.svg.setPointerCapture(event.pointerId);
+        const move = (e) => {
+            const box = this.svg.getBoundingClientRect();
+            const sx = (e.clientX - box.left) * width / box.width;
+            const sy = (e.clientY - box.top) * height / box.height;
+            this.points[i] = this.from_svg(sx, sy);
+            this.changed();
+        };
+        const up = () => {
+            this.svg.removeEventListener('pointermove', move);
+            this.svg.removeEventListener('pointerup', up);
+            this.fit();
+            this.draw();
+            this.svg.querySelectorAll('.handle')[i]?.focus();
+        };
+        this.svg.addEventListener('pointermove', move);
+        this.svg.addEventListener('pointerup', up);
+    }
+
+    key(event, i) {
+        const moves = {ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, step], ArrowDown: [0, -step]};
+        if (event.key === 'Delete' || event.key === 'Backspace') {
+            this.remove(i);
+        } else if (event.key in moves) {
+            const [dx, dy] = moves[event.key];
+            this.points[i] = [tidy(this.points[i][0] + dx), tidy(this.points[i][1] + dy)];
+            this.changed();
+            this.svg.querySelectorAll('.handle')[i]?.focus();
+        } else if (event.key === 'Insert' || event.key === 'a') {
+            this.insert(Math.min(i, this.points.length - 2));
+        } else {
+            return;
+        }
+        event.preventDefault();
+        event.stopPropagation();
+    }
+}

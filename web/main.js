@@ -1,0 +1,135 @@
+// The page: reads the hash, starts the engine worker and runs the mode
+// the hash asks for, the viewer or the explorer.
+import {Engine} from './engine.js';
+import {Explorer} from './explorer.js';
+import {default_state, format_hash, parse_hash} from './hash.js';
+import {Viewer} from './viewer.js';
+
+const message = document.getElementById('message');
+const viewer_mode = document.getElementById('viewer-mode');
+const explore_mode = document.getElementById('explore-mode');
+
+let engine = null;
+let viewer = null;
+let explorer = null;
+let shown_hash = '';  // the hash the page itself last wrote or read
+
+// A short note at the foot of the page; "" removes it. Text only, never markup.
+function say(text) {
+    message.textContent = text;
+    message.hidden = !text;
+}
+
+// The viewer's link to the explorer follows the curve shown.
+function link_explorer(state) {
+    document.getElementById('to-explorer').href = format_hash({...default_state('explore'),
+                                                              preset: state.preset || 1});
+}
+
+// Puts a state into the address bar without a new history entry.
+function write_hash(state) {
+    shown_hash = format_hash(state);
+    link_explorer(state);
+    history.replaceState(null, '', shown_hash);
+}
+
+function show_viewer(state) {
+    explore_mode.hidden = true;
+    viewer_mode.hidden = false;
+    if (!viewer) {
+        viewer = new Viewer(document.getElementById('viewer'), document.getElementById('prompt'), engine,
+                            (k) => {
+                                write_hash({mode: 'view', preset: k});
+                                viewer.show(k);
+                            });
+        document.addEventListener('keydown', (event) => {
+            if (!viewer_mode.hidden && viewer.key(event))
+                event.preventDefault();
+        });
+    }
+    viewer.show(state.preset);
+    document.getElementById('viewer').focus();
+}
+
+// The help overlay and the editor panel open and close.
+function toggle(panel, button, open = panel.hidden) {
+    panel.hidden = !open;
+    button?.setAttribute('aria-expanded', String(open));
+}
+
+function make_explorer() {
+    const help = document.getElementById('help');
+    const editor = document.getElementById('editor');
+    const edit_button = document.getElementById('toggle-editor');
+    explorer = new Explorer(explore_mode, engine, {
+        on_state: (state) => write_hash({...state, mode: 'explore'}),
+        on_error: (why, good) => {
+            // The view cannot be drawn: say why and go back to the last one
+            // drawn (an edit too far), or to the default (a bad link).
+            say(`This view could not be drawn: ${why}. Showing ${good ? 'the last view' : 'the default view'}.`);
+            const fallback = good ?? default_state('explore');
+            write_hash(fallback);
+            explorer.show(fallback);
+        },
+    });
+    document.getElementById('show-help').addEventListener('click', () => toggle(help));
+    document.getElementById('close-help').addEventListener('click', () => toggle(help, null, false));
+    edit_button.addEventListener('click', () => toggle(editor, edit_button));
+    document.addEventListener('keydown', (event) => {
+        if (explore_mode.hidden || event.target.closest('select, .editor-drawing'))
+            return;
+        if (event.key === '?') {
+            toggle(help);
+        } else if (event.key === 'Escape' && !help.hidden) {
+            toggle(help, null, false);
+        } else if (!explorer.key(event)) {
+            return;
+        }
+        event.preventDefault();
+    });
+}
+
+function show_explorer(state) {
+    viewer?.stop();
+    viewer_mode.hidden = true;
+    explore_mode.hidden = false;
+    if (!explorer)
+        make_explorer();
+    explorer.show(state);
+    document.getElementById('explore').focus();
+}
+
+// Shows what the hash asks for; a refused hash gets the default view.
+function follow_hash() {
+    if (location.hash === shown_hash && shown_hash !== '')
+        return;
+    const {state, error} = parse_hash(location.hash);
+    say(error ? `This link could not be used: ${error}. Showing the default view.` : '');
+    if (error)
+        write_hash(state);
+    else
+        shown_hash = location.hash;
+    link_explorer(state);
+    if (state.mode === 'explore')
+        show_explorer(state);
+    else
+        show_viewer(state);
+}
+
+async function start() {
+    if (typeof WebAssembly !== 'object' || typeof Worker !== 'function') {
+        say('This page needs WebAssembly and Web Workers, which this browser does not provide.');
+        return;
+    }
+    engine = new Engine();
+    try {
+        await engine.ready;
+    } catch (e) {
+        say(`The curve engine could not start (${e.message}). This page needs WebAssembly.`);
+        return;
+    }
+    window.addEventListener('hashchange', follow_hash);
+    follow_hash();
+}
+
+start();

@@ -1,0 +1,255 @@
+// The explorer mode in Chromium: views against koch-render's PNGs of the
+// same view, gestures, the generator editor, reload, and downloads.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {PNG} from 'pngjs';
+import {assert_same_picture, canvas_pixels, check_clean, launch, new_page, render_png, serve, wait_data}
+    from './support.mjs';
+
+const width = 960, height = 640;  // the window, and so the explorer's canvas
+
+let server, browser;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function open_explorer(hash) {
+    const page = await new_page(browser, width, height);
+    await page.goto(`${server.url}${hash}`);
+    await wait_data(page, 'explore', 'ready', '1');
+    return page;
+}
+
+// The hash's fields as a Map.
+async function hash_fields(page) {
+    const hash = await page.evaluate(() => location.hash.slice(1));
+    return new Map(hash.split('&').map((part) => part.split('=')));
+}
+
+// koch-render's picture of the view a hash describes, at the canvas size.
+function render_view(fields) {
+    const args = ['--size', `${width}x${height}`];
+    if (fields.has('p'))
+        args.push('-p', fields.get('p'));
+    if (fields.has('g'))
+        args.push('-g', fields.get('g').split(';').join(' '));
+    if (fields.has('c'))
+        args.push('--center', fields.get('c'));
+    args.push('--zoom', fields.get('z') ?? '1', '-d', fields.get('d') ?? 'pixel');
+    return render_png(args);
+}
+
+async function assert_matches_render(page, what) {
+    await wait_data(page, 'explore', 'ready', '1');
+    const fields = await hash_fields(page);
+    assert_same_picture(await canvas_pixels(page, 'explore'), render_view(fields), `${what} (${[...fields]})`);
+}
+
+// Lit pixels of a picture.
+function lit(picture) {
+    let n = 0;
+    for (let i = 0; i < picture.rgba.length; i += 4)
+        n += picture.rgba[i] > 0 ? 1 : 0;
+    return n;
+}
+
+describe('a link gives the pixels of koch-render for the same view', () => {
+    const links = [
+        '#mode=explore&p=1',
+        '#mode=explore&p=2&d=5',
+        '#mode=explore&p=8&c=0.3,0.2&z=7.5&d=pixel',
+        '#mode=explore&p=3&c=0.5,0&z=1e3&d=9',
+        '#mode=explore&g=0,0;0.4,0;0.5,0.3;0.6,0;1,0&z=2&c=0.5,0.1',
+        // Deep: preset 7 near a point of its limit curve, 1e60 times.
+        '#mode=explore&p=7&c=0.50000000000000000000000000000000000000000000000000000000000001,0.25&z=1e60&d=pixel',
+        '#mode=explore&p=1&c=0.333333,0&z=1e100',
+    ];
+    for (const link of links) {
+        test(link, async () => {
+            const page = await open_explorer(link);
+            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
+            await assert_matches_render(page, link);
+            check_clean(page);
+            await page.close();
+        });
+    }
+});
+
+describe('gestures change the hash and the picture', () => {
+    test('wheel zooms in around the pointer; the view equals koch-render', async () => {
+        const page = await open_explorer('#mode=explore&p=1');
+        const before = await hash_fields(page);
+        await page.mouse.move(300, 400);
+        await page.mouse.wheel({deltaY: -500});
+        await wait_data(page, 'explore', 'ready', '0', 5000).catch(() => {});
+        await assert_matches_render(page, 'after the wheel');
+        const fields = await hash_fields(page);
+        assert.ok(Number(fields.get('z')) > Number(before.get('z') ?? 1), 'zoomed in');
+        assert.ok(fields.has('c'), 'the centre is in the hash');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('drag pans: the picture moves with the pointer', async () => {
+        const page = await open_explorer('#mode=explore&p=4&c=0.5,0.2&z=1');
+        const before = await canvas_pixels(page, 'explore');
+        await page.mouse.move(500, 300);
+        await page.mouse.down();
+        await page.mouse.move(540, 330, {steps: 4});
+        await page.mouse.up();
+        await assert_matches_render(page, 'after the drag');
+        const fields = await hash_fields(page);
+        const [cx, cy] = fields.get('c').split(',').map(Number);
+        // 40 px right and 30 px down at 768 * min(960/800, 640/600) = 819.2 px per unit:
+        // the centre goes 40/819.2 left and 30/819.2 up (y up). Each of the
+        // four moves keeps the centre to a ten-thousandth of a pixel.
+        assert.ok(Math.abs(cx - (0.5 - 40 / 819.2)) < 4e-4 / 819.2, `centre x ${cx}`);
+        assert.ok(Math.abs(cy - (0.2 + 30 / 819.2)) < 4e-4 / 819.2, `centre y ${cy}`);
+        // Away from the canvas edges, the new picture is the old one moved by (40, 30).
+        const after = await canvas_pixels(page, 'explore');
+        let differing = 0;
+        for (let y = 100; y < height - 100; ++y)
+            for (let x = 100; x < width - 100; ++x)
+                differing += after.rgba[4 * (y * width + x)] !== before.rgba[4 * ((y - 30) * width + x - 40)];
+        assert.equal(differing, 0, 'pixels that did not move with the drag');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('keys: + zooms, arrows pan, 0 returns to the whole curve', async () => {
+        const page = await open_explorer('#mode=explore&p=5');
+        await page.keyboard.press('+');
+        await assert_matches_render(page, 'after +');
+        assert.equal((await hash_fields(page)).get('z'), '1.41421356237');
+        await page.keyboard.press('ArrowLeft');
+        await assert_matches_render(page, 'after ArrowLeft');
+        await page.keyboard.press('0');
+        await assert_matches_render(page, 'after 0');
+        assert.equal((await hash_fields(page)).get('z'), '1');
+        check_clean(page);
+        await page.close();
+    });
+});
+
+// Waits for the hash to hold the generator: the edit has been taken.
+function wait_generator(page, g) {
+    return page.waitForFunction((g) => location.hash.includes(`&g=${g}&`), {timeout: 10000}, g);
+}
+
+describe('the generator editor', () => {
+    test('moving, adding and removing points updates the hash and the picture', async () => {
+        const page = await open_explorer('#mode=explore&p=6');
+        await page.click('#toggle-editor');
+        const handles = await page.$$('.editor-drawing .handle');
+        assert.equal(handles.length, 3);
+        // Keyboard: the middle point up by two steps of 0.01.
+        await page.$$eval('.editor-drawing .handle', (all) => all[1].focus());
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('ArrowUp');
+        await wait_generator(page, '0,0;0.5,0.2;1,0');
+        await assert_matches_render(page, 'after moving a point');
+        // Double-click the first segment: a point in its middle.
+        const segment = await page.$('.editor-drawing .segment');
+        const box = await segment.boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, {clickCount: 2});
+        await wait_generator(page, '0,0;0.25,0.1;0.5,0.2;1,0');
+        await assert_matches_render(page, 'after adding a point');
+        // Select the new point with a click; Delete removes it.
+        const added = await (await page.$$('.editor-drawing .handle'))[1].boundingBox();
+        await page.mouse.click(added.x + added.width / 2, added.y + added.height / 2);
+        await page.keyboard.press('Delete');
+        await wait_generator(page, '0,0;0.5,0.2;1,0');
+        // Dragging a handle moves its point.
+        const middle = await (await page.$$('.editor-drawing .handle'))[1].boundingBox();
+        await page.mouse.move(middle.x + middle.width / 2, middle.y + middle.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(middle.x + middle.width / 2, middle.y + middle.height / 2 + 30, {steps: 3});
+        await page.mouse.up();
+        await page.waitForFunction(() => !location.hash.includes('g=0,0;0.5,0.2;1,0'));
+        await wait_data(page, 'explore', 'ready', '1');
+        const [, [x, y]] = (await hash_fields(page)).get('g').split(';').map((p) => p.split(',').map(Number));
+        assert.ok(Math.abs(x - 0.5) < 0.02 && y < 0.2, `dragged down to ${x},${y}`);
+        await assert_matches_render(page, 'after dragging a point');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('an edit the engine cannot draw goes back to the last view, with the message', async () => {
+        const page = await open_explorer('#mode=explore&p=6');
+        await page.click('#toggle-editor');
+        // The apex dragged far up: its segments longer than the base, so
+        // the curve has no limit to draw down to the pixel.
+        const apex = await (await page.$$('.editor-drawing .handle'))[1].boundingBox();
+        await page.mouse.move(apex.x + apex.width / 2, apex.y + apex.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(apex.x + apex.width / 2, apex.y - 300, {steps: 2});
+        await page.mouse.up();
+        await page.waitForFunction(() => !document.getElementById('message').hidden);
+        assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
+        await page.waitForFunction(() => location.hash === '#mode=explore&p=6&z=1&d=pixel');
+        await assert_matches_render(page, 'back to preset 6');
+        check_clean(page);
+        await page.close();
+    });
+});
+
+test('a reload restores the view', async () => {
+    const page = await open_explorer('#mode=explore&p=2&d=6');
+    await page.mouse.move(200, 250);
+    await page.mouse.wheel({deltaY: -300});
+    await page.mouse.wheel({deltaY: -300});
+    await wait_data(page, 'explore', 'ready', '1');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await wait_data(page, 'explore', 'ready', '1');
+    const hash = await page.evaluate(() => location.hash);
+    const before = await canvas_pixels(page, 'explore');
+    await page.reload();
+    await wait_data(page, 'explore', 'ready', '1');
+    assert.equal(await page.evaluate(() => location.hash), hash);
+    assert_same_picture(await canvas_pixels(page, 'explore'), before, 'after the reload');
+    check_clean(page);
+    await page.close();
+});
+
+test('the PNG and SVG downloads are valid files of the view', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'koch-downloads-'));
+    try {
+        const page = await open_explorer('#mode=explore&p=1&c=0.5,0.15&z=3&d=4');
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+        const arrived = async (name) => {
+            for (let i = 0; i < 100 && !readdirSync(dir).includes(name); ++i)
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            return readFileSync(join(dir, name));
+        };
+        await page.click('#save-png');
+        const png = PNG.sync.read(await arrived('koch.png'));
+        assert_same_picture({width: png.width, height: png.height, rgba: Buffer.from(png.data)},
+                            render_view(await hash_fields(page)), 'the downloaded PNG');
+        await page.click('#save-svg');
+        const svg = (await arrived('koch.svg')).toString();
+        assert.match(svg, new RegExp(`^<\\?xml[^>]*>\\n<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}"`));
+        assert.match(svg, /<path fill="none" stroke="#ffff00" stroke-width="1" d="M[-\d. ML]+"\/>\n<\/svg>\n$/);
+        // The browser reads it back as a picture of the curve.
+        const shown = await page.evaluate(async (text) => {
+            const image = new Image();
+            image.src = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+            await image.decode();
+            return [image.naturalWidth, image.naturalHeight];
+        }, svg);
+        assert.deepEqual(shown, [width, height]);
+        assert.ok(lit(await canvas_pixels(page, 'explore')) > 1000);
+        check_clean(page);
+        await page.close();
+    } finally {
+        rmSync(dir, {recursive: true, force: true});
+    }
+});

@@ -1,0 +1,89 @@
+// Figures of the page in headless Chromium, printed as a table; not a
+// test. KOCH_SITE=build/web/site node web/tests/measure.mjs
+//  - explorer at 1280 x 800: from a key press (+ or -) to the first
+//    picture, the first the engine drew, and the full frame, every preset,
+//    around zoom 1 and zoom 1e100;
+//  - viewer: the holds of presets 1 and 2 against 1000 / 500 ms;
+//  - the size of the .wasm and of the whole page.
+import {readdirSync, statSync} from 'node:fs';
+import {join} from 'node:path';
+import {launch, new_page, serve, site, wait_data} from './support.mjs';
+
+// A vertex of each preset's generator: on the curve at every stage, so a
+// deep view around it is never empty.
+const vertex = {1: '0.333333,0', 2: '0.25,0', 3: '0.375,-0.216506', 4: '0.333333,0', 5: '0,0.5',
+                6: '0.5,0.18', 7: '0.5,0.5', 8: '0.25,0.433013'};
+
+const server = await serve();
+const browser = await launch();
+
+// Records when the canvas is drawn on and when a key goes down.
+function instrument() {
+    window.marks = {key: 0, pictures: []};
+    addEventListener('keydown', () => { window.marks.key = performance.now(); window.marks.pictures = []; }, true);
+    // A preview moves the canvas with a CSS transform.
+    new MutationObserver(() => window.marks.pictures.push([performance.now(), false]))
+        .observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
+    for (const name of ['putImageData']) {
+        const original = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+            const result = original.apply(this, args);
+            // [time, from the engine]: a preview redraws the last full frame
+            window.marks.pictures.push([performance.now(), true]);
+            return result;
+        };
+    }
+}
+
+async function explorer_times(k, zoom) {
+    const page = await new_page(browser, 1280, 800);
+    await page.evaluateOnNewDocument(instrument);
+    const start = zoom === 1 ? `z=${Math.SQRT1_2}` : `c=${vertex[k]}&z=${1e100 * Math.SQRT1_2}`;
+    await page.goto(`${server.url}#mode=explore&p=${k}&${start}&d=pixel`);
+    await wait_data(page, 'explore', 'ready', '1');
+    const rows = [];
+    for (let i = 0; i < 3; ++i) {  // + and - in turn, around the same zoom
+        await page.keyboard.press(i % 2 ? '-' : '+');
+        await page.waitForFunction(() => document.getElementById('explore').dataset.ready === '1' &&
+                                   window.marks.pictures.length > 0);
+        rows.push(await page.evaluate(() => {
+            const m = window.marks;
+            const first_engine = m.pictures.find(([, engine]) => engine);
+            return [m.pictures[0][0] - m.key, first_engine[0] - m.key, m.pictures[m.pictures.length - 1][0] - m.key];
+        }));
+    }
+    await page.close();
+    const worst = (j) => Math.max(...rows.map((r) => r[j])).toFixed(1);
+    return [worst(0), worst(1), worst(2)];
+}
+
+async function holds(k) {
+    const page = await new_page(browser);
+    await page.evaluateOnNewDocument(() => {
+        window.stage_times = [];
+        new MutationObserver((changes) => {
+            for (const c of changes)
+                window.stage_times.push(performance.now());
+        }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-stage']});
+    });
+    await page.goto(`${server.url}#p=${k}`);
+    await wait_data(page, 'viewer', 'done', '1');
+    const times = (await page.evaluate(() => window.stage_times)).slice(1);  // after the reset to 0
+    await page.close();
+    const errors = times.slice(1).map((t, i) => t - times[i] - (i === 0 ? 1000 : 500));
+    return errors.map((e) => e.toFixed(1)).join(' ');
+}
+
+console.log('explorer 1280x800, worst of 3 key presses, ms: preset, zoom, first picture (the last frame moved),',
+            'first picture from the engine (coarse or full), full frame');
+for (let k = 1; k <= 8; ++k)
+    for (const zoom of [1, 1e100])
+        console.log(k, zoom, ...(await explorer_times(k, zoom)));
+for (const k of [1, 2])
+    console.log(`viewer preset ${k}, hold minus 1000/500 ms per stage:`, await holds(k));
+const files = readdirSync(site);
+const size = (f) => statSync(join(site, f)).size;
+console.log('wasm bytes', files.filter((f) => f.endsWith('.wasm')).map(size).join(' '),
+            '| page bytes (all files)', files.map(size).reduce((a, b) => a + b, 0));
+await browser.close();
+server.close();
