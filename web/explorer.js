@@ -27,6 +27,7 @@ export class Explorer {
         this.good = null;            // the last state drawn in full
         this.state = null;           // {preset, generator, center, zoom, depth}
         this.placement = null;       // the curve's {ox, oy, scale, points}
+        this.curve_asked = 0;        // number of the newest curve asked for
         this.frame = 0;              // number of the newest frame asked for
         this.busy = false;           // the worker is drawing a frame
         this.full_ms = 0;            // how long the last full frame took
@@ -49,14 +50,23 @@ export class Explorer {
         await this.load_curve();
     }
 
+    // Each edit asks for its curve; only the newest answer counts, so an
+    // older placement never puts its points back into the editor.
     async load_curve() {
+        const asked = ++this.curve_asked;
+        let placement;
         try {
-            this.placement = await this.engine.call({op: 'curve', curve: this.curve_spec()});
+            placement = await this.engine.call({op: 'curve', curve: this.curve_spec()});
         } catch (e) {
+            if (asked !== this.curve_asked)
+                return;
             if (e instanceof Cancelled)
                 return this.load_curve();
             return this.on_error(e.message, this.good);
         }
+        if (asked !== this.curve_asked)
+            return;
+        this.placement = placement;
         this.editor.set(this.placement.points);
         this.sync_controls();
         this.request();
@@ -153,11 +163,17 @@ export class Explorer {
         this.load_curve();
     }
 
-    // The picture on the canvas is no longer the current view's; a frame
-    // still on its way is dropped.
+    // The picture on the canvas is no longer the current view's. A frame
+    // still being drawn is stopped, not just dropped: the worker answers in
+    // order, and a generator that barely contracts can keep it drawing for
+    // many seconds, with the new curve's requests waiting behind.
     invalidate() {
         ++this.frame;
         this.canvas.dataset.ready = '0';
+        if (this.busy) {
+            this.engine.cancel();
+            this.busy = false;
+        }
     }
 
     // Asks for a frame of the current view, dropping any older one.

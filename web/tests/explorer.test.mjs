@@ -186,11 +186,17 @@ describe('the generator editor', () => {
         const page = await open_explorer('#mode=explore&p=6');
         await page.click('#toggle-editor');
         // The apex dragged far up: its segments longer than the base, so
-        // the curve has no limit to draw down to the pixel.
+        // the curve has no limit to draw down to the pixel. Halfway, with
+        // a pause, the generator still contracts, but so little that its
+        // frame keeps the engine busy for long: the next edit must not wait
+        // for it.
         const apex = await (await page.$$('.editor-drawing .handle'))[1].boundingBox();
-        await page.mouse.move(apex.x + apex.width / 2, apex.y + apex.height / 2);
+        const x = apex.x + apex.width / 2;
+        await page.mouse.move(x, apex.y + apex.height / 2);
         await page.mouse.down();
-        await page.mouse.move(apex.x + apex.width / 2, apex.y - 300, {steps: 2});
+        await page.mouse.move(x, apex.y - 150);
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        await page.mouse.move(x, apex.y - 300);
         await page.mouse.up();
         await page.waitForFunction(() => !document.getElementById('message').hidden);
         assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
