@@ -241,6 +241,19 @@ TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
     EXPECT_EQ(gif.frames.back(), read_png(dir / "z16.png"));
 }
 
+// A zoom's digits alone may be beyond a double: 1 and 400 zeros, times
+// 1e-398, is zoom 100. The frames between are worked out all the same.
+TEST(ViewCli, ZoomVideoTakesZoomsOfManyDigits)
+{
+    scratch_dir dir;
+    run_ok({"-p", "6", "--center", "0.5,0.18", "--zoom-to", "1" + std::string(400, '0') + "e-398", "--frames", "3",
+            "-o", dir / "video.gif"});
+    const gif_contents gif = read_gif(dir / "video.gif");
+    ASSERT_EQ(gif.frames.size(), 3u);
+    run_ok({"-p", "6", "--center", "0.5,0.18", "--zoom", "100", "-o", dir / "z100.png"});
+    EXPECT_EQ(gif.frames.back(), read_png(dir / "z100.png"));
+}
+
 // The SVG of a view: the drawn segments in the view's pixels, split into
 // paths of at most 500 points.
 TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)

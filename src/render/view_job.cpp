@@ -11,6 +11,7 @@
 #include "render/picture.h"
 #include "render/png_file.h"
 #include "render/svg_file.h"
+#include "zoom/decimal.h"
 #include "zoom/view.h"
 
 namespace {
@@ -69,10 +70,12 @@ picture draw(const zoom::curve& c, const zoom::view& v)
 // digits of 10^(log z0 + i/(n - 1) (log z1 - log z0)).
 std::string zoom_between(const std::string& z0, const std::string& z1, int i, int n)
 {
+    // Both texts passed check_view: positive decimals of at most 1000
+    // characters, whose digits alone may be beyond a double.
     const auto log10_of = [](const std::string& text) {
-        std::size_t e = text.find_first_of("eE");
-        const double mantissa = std::stod(text.substr(0, e));
-        return std::log10(mantissa) + (e == std::string::npos ? 0.0 : std::stod(text.substr(e + 1)));
+        zoom::decimal d;
+        zoom::read_decimal(text, d);
+        return zoom::magnitude10(d);
     };
     if (i == 0)
         return z0;
