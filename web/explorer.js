@@ -56,7 +56,7 @@ export class Explorer {
         const asked = ++this.curve_asked;
         let placement;
         try {
-            placement = await this.engine.call({op: 'curve', curve: this.curve_spec()});
+            placement = await this.engine.call({op: 'curve', curve: this.curve_request()});
         } catch (e) {
             if (asked !== this.curve_asked)
                 return;
@@ -72,7 +72,7 @@ export class Explorer {
         this.request();
     }
 
-    curve_spec() {
+    curve_request() {
         return this.state.generator ? {generator: this.state.generator} : {preset: this.state.preset};
     }
 
@@ -187,10 +187,10 @@ export class Explorer {
     }
 
     async draw(frame) {
-        const spec = this.curve_spec();
+        const curve = this.curve_request();
         try {
             if (this.full_ms > frame_budget_ms) {
-                const coarse = await this.engine.call({op: 'draw', curve: spec, view: this.view(coarse_factor),
+                const coarse = await this.engine.call({op: 'draw', curve, view: this.view(coarse_factor),
                                                        max_parts: coarse_parts});
                 if (frame !== this.frame)
                     return;
@@ -198,10 +198,10 @@ export class Explorer {
             }
             const started = performance.now();
             const view = this.view();
-            const full = await this.engine.call({op: 'draw', curve: spec, view});
+            const full = await this.engine.call({op: 'draw', curve, view});
             if (frame !== this.frame)
                 return;
-            if (JSON.stringify([spec, view]) !== JSON.stringify([this.curve_spec(), this.view()]))
+            if (JSON.stringify([curve, view]) !== JSON.stringify([this.curve_request(), this.view()]))
                 return this.request();  // the view changed on the way
             this.full_ms = performance.now() - started;
             this.put(full, true);
@@ -312,7 +312,7 @@ export class Explorer {
     async save_svg() {
         let reply;
         try {
-            reply = await this.engine.call({op: 'svg', curve: this.curve_spec(), view: this.view(),
+            reply = await this.engine.call({op: 'svg', curve: this.curve_request(), view: this.view(),
                                             limit: svg_segments_max});
         } catch (e) {
             if (!(e instanceof Cancelled))

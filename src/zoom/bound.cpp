@@ -13,7 +13,7 @@ struct similarity {
     cplx o, f;
 };
 
-// The parts `levels` levels below the unit part.
+// The parts `levels` levels below the unit segment.
 std::vector<similarity> parts_below(const std::vector<cplx>& g, int levels)
 {
     std::vector<similarity> parts{{0, 1}};
