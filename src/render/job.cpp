@@ -98,18 +98,12 @@ void run_job(const job& j)
         fit_placement(stage_bounds(depth));
     }
 
-    try {
+    write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png)
-            write_stage_png(out.temp(), depth);
+            write_stage_png(path, depth);
         else if (kind == file_format::gif)
-            write_construction_gif(out.temp(), depth);
+            write_construction_gif(path, depth);
         else
-            write_stage_svg(out.temp(), depth);
-    } catch (failure& f) {
-        if (f.status == status_io)
-            f.message = "cannot write " + output_name(j.output) + ": " + f.message;
-        throw;
-    }
-    out.commit();
-    progress_end();
+            write_stage_svg(path, depth);
+    });
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "render/failure.h"
 #include "render/numbers.h"
+#include "render/output.h"
+#include "render/progress.h"
 
 struct job {
     int preset = 1;                      // built-in curve 1 .. 8, unless a generator is given
@@ -46,3 +49,19 @@ int default_depth(int segments);
 // Checks the job, loads its curve into the curve state, places it and
 // writes the file, all or nothing. Throws a failure.
 void run_job(const job& j);
+
+// Runs write(path) on the output's temporary and puts the file in place,
+// all or nothing; an I/O failure is named with the output.
+template <class Write>
+void write_output(output_file& out, const std::string& target, Write&& write)
+{
+    try {
+        write(out.temp());
+    } catch (failure& f) {
+        if (f.status == status_io)
+            f.message = "cannot write " + output_name(target) + ": " + f.message;
+        throw;
+    }
+    out.commit();
+    progress_end();
+}

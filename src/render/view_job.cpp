@@ -118,6 +118,32 @@ void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::v
         throw failure{status_io, "writing SVG failed"};
 }
 
+// The zoom video from v's zoom to the job's zoom-to; or else the view's
+// stages 1 to N, or its one frame at depth pixel.
+void write_view_gif(const std::string& path, const job& j, const zoom::curve& c, const zoom::view& v)
+{
+    gif_writer gif(path, v.width, v.height);
+    if (!j.zoom_to.empty()) {
+        const double unit = 17.0 * progress_every;  // a frame counts as a long job
+        progress_begin(unit * j.frames);
+        for (int i = 0; i < j.frames; ++i) {
+            zoom::view frame = v;
+            frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
+            gif.put_frame(draw(c, frame), zoom_frame_delay_cs);
+            progress_add(static_cast<long>(unit));
+        }
+    } else if (v.depth == zoom::depth_pixel) {
+        gif.put_frame(draw(c, v), last_stage_delay_cs);
+    } else {
+        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
+            zoom::view frame = v;
+            frame.depth = stage;
+            gif.put_frame(draw(c, frame), stage_delay_of(stage, v.depth));
+        }
+    }
+    gif.close();
+}
+
 }  // namespace
 
 bool is_view(const job& j)
@@ -159,41 +185,12 @@ void run_view_job(const job& j)
     }
 
     output_file out(j.output, is_binary(kind));
-    try {
-        if (kind == file_format::png) {
-            write_png(out.temp(), draw(c, v), v.width, v.height);
-        } else if (kind == file_format::svg) {
-            write_view_svg(out.temp(), c, v);
-        } else {
-            gif_writer gif(out.temp(), v.width, v.height);
-            if (!j.zoom_to.empty()) {
-                const double unit = 17.0 * progress_every;  // a frame counts as a long job
-                progress_begin(unit * j.frames);
-                for (int i = 0; i < j.frames; ++i) {
-                    zoom::view frame = v;
-                    frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-                    picture pic = draw(c, frame);
-                    gif.put_frame(pic, zoom_frame_delay_cs);
-                    progress_add(static_cast<long>(unit));
-                }
-            } else if (v.depth == zoom::depth_pixel) {
-                picture pic = draw(c, v);
-                gif.put_frame(pic, last_stage_delay_cs);
-            } else {
-                for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
-                    zoom::view frame = v;
-                    frame.depth = stage;
-                    picture pic = draw(c, frame);
-                    gif.put_frame(pic, stage_delay_of(stage, v.depth));
-                }
-            }
-            gif.close();
-        }
-    } catch (failure& f) {
-        if (f.status == status_io)
-            f.message = "cannot write " + output_name(j.output) + ": " + f.message;
-        throw;
-    }
-    out.commit();
-    progress_end();
+    write_output(out, j.output, [&](const std::string& path) {
+        if (kind == file_format::png)
+            write_png(path, draw(c, v), v.width, v.height);
+        else if (kind == file_format::svg)
+            write_view_svg(path, c, v);
+        else
+            write_view_gif(path, j, c, v);
+    });
 }
