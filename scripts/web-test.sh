@@ -15,4 +15,15 @@ if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.koch-lock"; then
 fi
 cd "$tests"
 [ $# -gt 0 ] || set -- *.test.mjs
-KOCH_SITE="$out/site" KOCH_RENDER="$render" exec node --test --test-concurrency=1 "$@"
+# The tests need Node.js 18, Debian 12's, or later. Newer ones guess
+# from its syntax whether a .js file is an ES module; 18 goes by the
+# nearest package.json alone. Where the guess can be turned off, it
+# is, so that a module that 18 would misread fails here too.
+major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$major" -lt 18 ]; then
+    echo "koch: the browser tests need Node.js 18 or later; this is $(node --version)" >&2
+    exit 1
+fi
+node_flags=()
+node --no-experimental-detect-module -e 0 2>/dev/null && node_flags+=(--no-experimental-detect-module)
+KOCH_SITE="$out/site" KOCH_RENDER="$render" exec node "${node_flags[@]}" --test --test-concurrency=1 "$@"
