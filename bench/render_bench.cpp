@@ -16,22 +16,22 @@ namespace {
 void stage_at_limit(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
-    apply_preset(k);
+    const curve c = preset_curve(k);
+    const int depth = presets[k - 1].nmax;
     picture pic;
     for (auto _ : state)
-        draw_stage(nmax, pic);
-    state.counters["leaves"] =
-        benchmark::Counter(leaves_at(br, nmax), benchmark::Counter::kIsIterationInvariantRate);
-    state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(nmax));
+        draw_stage(c, depth, pic);
+    state.counters["leaves"] = benchmark::Counter(leaves_at(static_cast<int>(c.points.size()) - 1, depth),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(depth));
 }
 
 BENCHMARK(stage_at_limit)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void png_of_stage(benchmark::State& state)
 {
-    apply_preset(2);
     picture pic;
-    draw_stage(nmax, pic);
+    draw_stage(preset_curve(2), presets[1].nmax, pic);
     const std::string path = "/tmp/render_bench_" + std::to_string(getpid()) + ".png";
     for (auto _ : state)
         write_png(path, pic);

@@ -25,7 +25,7 @@ std::string exact_decimal(double v)
 void frame(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
-    const zoom::curve c = zoom::preset_curve(k);
+    const zoom::curve c = preset_curve(k);
     zoom::view v;
     v.width = 1280;
     v.height = 800;

@@ -5,7 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "curve/state.h"
+#include "curve/curve.h"
+#include "curve/fit.h"
 #include "render/job.h"
 #include "render/numbers.h"
 #include "render/picture.h"
@@ -51,10 +52,11 @@ TEST(Fit, CentresTheBoxWithTheMargin)
         {{5, 5, 5, 5}, 395, 305, 1},             // a single point: any scale, here 1
     };
     for (const auto& c : cases) {
-        fit_placement(c.box);
-        EXPECT_EQ(ixc, c.ixc) << c.box.xmin << ".." << c.box.xmax;
-        EXPECT_EQ(iyc, c.iyc) << c.box.ymin << ".." << c.box.ymax;
-        EXPECT_EQ(scale, c.scale);
+        curve placed = preset_curve(1);
+        ASSERT_EQ(fit_box(placed, c.box), "");
+        EXPECT_EQ(placed.ox, c.ixc) << c.box.xmin << ".." << c.box.xmax;
+        EXPECT_EQ(placed.oy, c.iyc) << c.box.ymin << ".." << c.box.ymax;
+        EXPECT_EQ(placed.scale, c.scale);
     }
 }
 
@@ -66,20 +68,18 @@ TEST(Fit, RefusesWhatCannotBePlaced)
         {0, 1e-320, 0, 0},        // so small that the scale is infinite
     };
     for (const bounds& box : cases) {
-        try {
-            fit_placement(box);
-            ADD_FAILURE() << "placed " << box.xmin << ".." << box.xmax;
-        } catch (const failure& f) {
-            EXPECT_EQ(f.status, status_usage);
-        }
+        curve placed = preset_curve(1);
+        EXPECT_NE(fit_box(placed, box), "") << "placed " << box.xmin << ".." << box.xmax;
+        EXPECT_EQ(placed.ox, 16);  // and left as it was
+        EXPECT_EQ(placed.scale, 768);
     }
 }
 
 // The box of preset 1 at depth 1: x 0 .. 1, y 0 .. 0.288675.
 TEST(Fit, BoundsCoverEveryLeafEnd)
 {
-    apply_preset(1);
-    const bounds box = stage_bounds(1);
+    bounds box;
+    ASSERT_EQ(stage_bounds(preset_curve(1), 1, box), "");
     EXPECT_EQ(box.xmin, 0.0);
     EXPECT_EQ(box.xmax, 1.0);
     EXPECT_EQ(box.ymin, 0.0);
@@ -99,14 +99,14 @@ TEST(DrawStage, RefusesPointsBeyondReach)
     };
     const bool fits[] = {false, true, false, false};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        apply_preset(1);
-        ixc = cases[i].ixc;
-        iyc = cases[i].iyc;
-        scale = cases[i].scale;
+        curve c = preset_curve(1);
+        c.ox = cases[i].ixc;
+        c.oy = cases[i].iyc;
+        c.scale = cases[i].scale;
         picture pic;
         bool refused = false;
         try {
-            draw_stage(2, pic);
+            draw_stage(c, 2, pic);
         } catch (const failure& f) {
             refused = f.status == status_usage;
         }

@@ -105,8 +105,6 @@ const bad_view bad_views[] = {
     {{"--center", ",2", "-o", "@/a.png"}, "is not X,Y"},
     {{"--center", "0.5,y", "-o", "@/a.png"}, "center: y 'y' is not a decimal number"},
     {{"--center", std::string(100000, '1') + ",1", "-o", "@/a.png"}, "is longer than 1000 characters"},
-    {{"--center", "0." + std::string(131, '3') + ",0", "-o", "@/a.png"},
-     "center: x has more than 130 significant digits"},
     {{"--center", "1e40,0", "-o", "@/a.png"}, "center: too far from the curve"},
     {{"--size", "0x10", "-o", "@/a.png"}, "size: '0x10' is not WxH with W and H within 1..8192"},
     {{"--size", "10x", "-o", "@/a.png"}, "size: '10x' is not WxH"},

@@ -175,12 +175,16 @@ TEST(DrawStage, ClipsLikeThePass)
         {8, 9, -500, -100, 3000}, // nearly all outside
     };
     for (const auto& c : cases) {
+        curve placed = preset_curve(c.preset);
+        placed.ox = c.ixc;
+        placed.oy = c.iyc;
+        placed.scale = c.scale;
+        picture got;
+        draw_stage(placed, c.depth, got);
         apply_preset(c.preset);
         ixc = c.ixc;
         iyc = c.iyc;
         scale = c.scale;
-        picture got;
-        draw_stage(c.depth, got);
         const picture want = pass_picture(c.depth);
         EXPECT_TRUE(got == want) << "preset " << c.preset << ": " << describe_difference(got, want);
     }

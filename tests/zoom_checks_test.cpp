@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "curve/fit.h"
 #include "curve/state.h"
+#include "curve/walk.h"
 #include "render/failure.h"
 #include "render/picture.h"
 #include "zoom/bound.h"
@@ -30,7 +32,7 @@ double limit_of(const zoom::curve& c)
 
 TEST(Culling, AViewFarFromTheCurveVisitsNothing)
 {
-    const zoom::curve c = zoom::preset_curve(1);
+    const zoom::curve c = preset_curve(1);
     std::vector<std::uint8_t> pic;
     const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "100", "100", "1"), pic);
     EXPECT_EQ(s.lit, 0);
@@ -46,7 +48,7 @@ TEST(Culling, AViewFarFromTheCurveVisitsNothing)
 // each at most, at any zoom.
 TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
 {
-    const zoom::curve c = zoom::preset_curve(1);
+    const zoom::curve c = preset_curve(1);
     const int levels = static_cast<int>(std::floor(std::log(2 * limit_of(c) / 0.0499) / std::log(3.0)));
     std::int64_t parts_max = 0;
     for (int j = 0; j <= levels; ++j)
@@ -68,7 +70,7 @@ TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
 // deeper than log3 Z levels before they shrink to a pixel.
 TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
 {
-    const zoom::curve c = zoom::preset_curve(1);
+    const zoom::curve c = preset_curve(1);
     const int segments = static_cast<int>(c.points.size()) - 1;
     const zoom_test::similarity_centre p = zoom_test::centre_of(c, 1, 2);
     for (const char* z : {"1e15", "1e50", "1e100"}) {
@@ -90,7 +92,7 @@ TEST(Culling, DrawingAndTracingLightTheSamePixels)
     for (int k = 1; k <= 8; ++k)
         for (const char* z : {"1", "1e6"}) {
             SCOPED_TRACE("preset " + std::to_string(k) + " at zoom " + z);
-            const zoom::curve c = zoom::preset_curve(k);
+            const zoom::curve c = preset_curve(k);
             char x[128], y[128];
             std::snprintf(x, sizeof x, "%.60g", c.points[1].x);
             std::snprintf(y, sizeof y, "%.60g", c.points[1].y);
@@ -116,7 +118,7 @@ TEST(Culling, DrawingAndTracingLightTheSamePixels)
 // incomplete; a bound it stays within changes nothing.
 TEST(WorkBound, StopsTheDescentAfterThatManyParts)
 {
-    const zoom::curve c = zoom::preset_curve(7);
+    const zoom::curve c = preset_curve(7);
     const zoom::view v = pixel_view(800, 600, "", "", "1");
     std::vector<std::uint8_t> whole, part, same;
     const zoom::stats all = zoom::draw_view(c, v, whole);
@@ -141,7 +143,7 @@ zoom::curve own(std::vector<zoom::point> points)
 // Each bad view gives one line that names what is wrong.
 TEST(CheckView, NamesTheProblemOfEachBadView)
 {
-    const zoom::curve preset = zoom::preset_curve(1);
+    const zoom::curve preset = preset_curve(1);
     const zoom::view good{800, 600, "0.5", "0.2", "1", zoom::depth_pixel};
     const auto with = [&good](auto change) {
         zoom::view v = good;
@@ -149,7 +151,6 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
         return v;
     };
     const std::string digits(100000, '3');
-    const std::string too_precise = "0." + std::string(zoom::center_digits_max, '3') + "1";
     const struct {
         const char* what;
         zoom::curve c;
@@ -159,15 +160,13 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
         {"zoom 0", preset, with([](zoom::view& v) { v.zoom = "0"; }), {"zoom", "1e-3"}},
         {"zoom -1", preset, with([](zoom::view& v) { v.zoom = "-1"; }), {"zoom", "1e-3"}},
         {"zoom nan", preset, with([](zoom::view& v) { v.zoom = "nan"; }), {"zoom", "nan"}},
-        {"zoom 1e100000", preset, with([](zoom::view& v) { v.zoom = "1e100000"; }), {"zoom", zoom::zoom_max_text}},
-        {"zoom 1e121", preset, with([](zoom::view& v) { v.zoom = "1e121"; }), {"zoom", zoom::zoom_max_text}},
+        {"zoom 1e100000", preset, with([](zoom::view& v) { v.zoom = "1e100000"; }), {"zoom", zoom_max_text}},
+        {"zoom 1e121", preset, with([](zoom::view& v) { v.zoom = "1e121"; }), {"zoom", zoom_max_text}},
         {"zoom 0.0001", preset, with([](zoom::view& v) { v.zoom = "0.0001"; }), {"zoom", "1e-3"}},
         {"zoom empty", preset, with([](zoom::view& v) { v.zoom = ""; }), {"zoom"}},
         {"centre of 100000 digits", preset, with([&](zoom::view& v) { v.center_x = "0." + digits; }), {"center", "x"}},
         {"centre not a number", preset, with([](zoom::view& v) { v.center_y = "0.5,0.2"; }), {"center", "y"}},
         {"centre without y", preset, with([](zoom::view& v) { v.center_y = ""; }), {"center", "y"}},
-        {"centre with too many digits", preset, with([&](zoom::view& v) { v.center_x = too_precise; }),
-         {"center", std::to_string(zoom::center_digits_max), "digits"}},
         {"centre far away", preset, with([](zoom::view& v) { v.center_x = "1e30"; }), {"center", "far"}},
         {"size 0x10", preset, with([](zoom::view& v) { v.width = 0, v.height = 10; }), {"size", "0x10"}},
         {"size 100000x100000", preset, with([](zoom::view& v) { v.width = v.height = 100000; }), {"size", "8192"}},
@@ -196,8 +195,8 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
 
 TEST(CheckView, AcceptsViewsAtTheLimits)
 {
-    const zoom::curve preset = zoom::preset_curve(1);
-    const std::string digits(zoom::center_digits_max - 1, '7');
+    const zoom::curve preset = preset_curve(1);
+    const std::string digits(center_digits_max - 1, '7');
     const struct {
         const char* what;
         zoom::curve c;
@@ -205,7 +204,7 @@ TEST(CheckView, AcceptsViewsAtTheLimits)
     } cases[] = {
         {"the default view", preset, zoom::view{}},
         {"stage 3", preset, zoom::view{800, 600, "", "", "1", 3}},
-        {"the largest zoom", preset, zoom::view{800, 600, "0.5", "0.288675", zoom::zoom_max_text, zoom::depth_pixel}},
+        {"the largest zoom", preset, zoom::view{800, 600, "0.5", "0.288675", zoom_max_text, zoom::depth_pixel}},
         {"the smallest zoom", preset, zoom::view{800, 600, "", "", "0.001", zoom::depth_pixel}},
         {"one pixel", preset, zoom::view{1, 1, "", "", "1", zoom::depth_pixel}},
         {"the largest size", preset, zoom::view{8192, 8192, "", "", "1", zoom::depth_pixel}},
@@ -214,13 +213,37 @@ TEST(CheckView, AcceptsViewsAtTheLimits)
         {"stage 29", preset, zoom::view{800, 600, "", "", "2", 29}},
         {"a finite depth of a generator that does not contract", own({{0, 0}, {1, 1}, {1, 0}}),
          zoom::view{800, 600, "0", "0", "1", 5}},
+        {"a centre of 1000 characters", preset, zoom::view{800, 600, "0." + std::string(998, '7'), "0.1", "1", 5}},
     };
     for (const auto& t : cases)
         EXPECT_EQ(zoom::check_view(t.c, t.v), "") << t.what;
 }
 
-// fit_curve places a generator as koch-render's fit does: the same box
-// of the same stage, centred with the same margin, to the bit.
+// Digits of the centre far below the fixed point's last place (2^-440 of
+// the curve's extent, some 1e-132) move no pixel at the deepest zoom: a
+// centre with a 1 in its 300th decimal place shows the same picture as
+// the centre without it. The view is around preset 1's apex, a point of
+// the curve, written out exactly as the double 0.288675 holds it.
+TEST(CheckView, DigitsBeyondTheFixedPointAreRoundedAway)
+{
+    const curve c = preset_curve(1);
+    const std::string apex_y = "0.288675000000000014921397450962103903293609619140625";
+    ASSERT_EQ(std::stod(apex_y), 0.288675);
+    const zoom::view plain{200, 150, "0.5", apex_y, zoom_max_text, zoom::depth_pixel};
+    zoom::view longer = plain;
+    longer.center_x = "0.5" + std::string(297, '0') + "1";
+    longer.center_y = apex_y + std::string(300 - (apex_y.size() - 2) - 1, '0') + "1";
+    ASSERT_EQ(longer.center_y.size(), 302u);
+    ASSERT_EQ(zoom::check_view(c, longer), "");
+    zoom::stats st;
+    const zoom_test::image want = zoom_test::drawn(c, plain, &st);
+    const zoom_test::image got = zoom_test::drawn(c, longer);
+    EXPECT_GT(st.lit, 0);
+    EXPECT_TRUE(got.pix == want.pix);
+}
+
+// fit_curve places a generator by the box of the viewer's own walk over
+// the same stage, centred with the same margin, to the bit.
 TEST(FitCurve, PlacesAsKochRenderDoes)
 {
     const struct {
@@ -241,30 +264,33 @@ TEST(FitCurve, PlacesAsKochRenderDoes)
             xx1[i] = t.g[i].x;
             yy1[i] = t.g[i].y;
         }
-        fit_placement(stage_bounds(t.depth));
+        nn = t.depth;
+        start_walk();
+        bounds box{xa[0], xa[0], ya[0], ya[0]};
+        walk([&] {
+            box = {std::min(box.xmin, xb[nn]), std::max(box.xmax, xb[nn]), std::min(box.ymin, yb[nn]),
+                   std::max(box.ymax, yb[nn])};
+        });
+        zoom::curve want = own(t.g);
+        ASSERT_EQ(fit_box(want, box), "");
         zoom::curve c = own(t.g);
-        ASSERT_EQ(zoom::fit_curve(c, t.depth), "");
-        EXPECT_EQ(c.ox, ixc);
-        EXPECT_EQ(c.oy, iyc);
-        EXPECT_EQ(c.scale, scale);
+        ASSERT_EQ(fit_curve(c, t.depth), "");
+        EXPECT_EQ(c.ox, want.ox);
+        EXPECT_EQ(c.oy, want.oy);
+        EXPECT_EQ(c.scale, want.scale);
     }
 }
 
-// Both refuse a curve too far from 0,0 for its size, and fit_curve a
-// stage beyond 2000000 leaves (4^11 = 4194304).
-TEST(FitCurve, RefusesWhatKochRenderRefuses)
+// fit_curve refuses a curve too far from 0,0 for its size, and a stage
+// beyond 2000000 leaves (4^11 = 4194304).
+TEST(FitCurve, RefusesWhatCannotBePlaced)
 {
     const std::vector<zoom::point> far = {{1e10, 0}, {1e10 + 1, 0}};
-    br = 1;
-    xx1[0] = far[0].x;
-    xx1[1] = far[1].x;
-    yy1[0] = yy1[1] = 0;
-    EXPECT_THROW(fit_placement(stage_bounds(0)), failure);
     zoom::curve c = own(far);
-    EXPECT_NE(zoom::fit_curve(c, 0), "");
-    zoom::curve k = zoom::preset_curve(1);
-    EXPECT_NE(zoom::fit_curve(k, 11), "");
-    EXPECT_EQ(zoom::fit_curve(k, 10), "");
+    EXPECT_NE(fit_curve(c, 0), "");
+    zoom::curve k = preset_curve(1);
+    EXPECT_NE(fit_curve(k, 11), "");
+    EXPECT_EQ(fit_curve(k, 10), "");
 }
 
 }  // namespace

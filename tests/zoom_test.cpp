@@ -50,7 +50,7 @@ TEST(SelfSimilarity, MagnifyingByTheFactorGivesTheSamePicture)
         int preset, i, j;
     } cases[] = {{1, 1, 2}, {6, 0, 1}};
     for (const auto& s : cases) {
-        const zoom::curve c = zoom::preset_curve(s.preset);
+        const zoom::curve c = preset_curve(s.preset);
         const similarity_centre p = centre_of(c, s.i, s.j);
         for (const char* z : {"10", "1e15", "1e50", "1e100"}) {
             SCOPED_TRACE("preset " + std::to_string(s.preset) + " at zoom " + z);
@@ -91,7 +91,7 @@ TEST(StageView, MatchesAPlainExpansion)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE("preset " + std::to_string(t.preset) + " stage " + std::to_string(t.depth) + " at zoom " + t.zoom);
-        const zoom::curve c = zoom::preset_curve(t.preset);
+        const zoom::curve c = preset_curve(t.preset);
         zoom::view v{t.width, t.height, t.x, t.y, t.zoom, t.depth};
         ASSERT_EQ(zoom::check_view(c, v), "");
         const image got = drawn(c, v);
@@ -118,7 +118,7 @@ TEST(StageView, OwnGeneratorsMatchAPlainExpansion)
     for (const auto& t : cases) {
         zoom::curve c;
         c.points = t.g;
-        ASSERT_EQ(zoom::fit_curve(c, t.depth), "");
+        ASSERT_EQ(fit_curve(c, t.depth), "");
         const auto [x, y] = leaf_middle(c, t.depth, 7);
         for (const zoom::view& v : {zoom::view{800, 600, "", "", "1", t.depth}, zoom::view{640, 480, x, y, "40", t.depth}}) {
             SCOPED_TRACE(std::to_string(t.g.size()) + " points, stage " + std::to_string(t.depth) + " at zoom " + v.zoom);
@@ -143,7 +143,7 @@ TEST(StageView, DrawsLongLeavesAcrossThePicture)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE("preset " + std::to_string(t.preset) + " stage " + std::to_string(t.depth) + " at zoom " + t.zoom);
-        const zoom::curve c = zoom::preset_curve(t.preset);
+        const zoom::curve c = preset_curve(t.preset);
         const auto [x, y] = leaf_middle(c, t.depth, t.leaf);
         const zoom::view v{640, 480, x, y, t.zoom, t.depth};
         ASSERT_EQ(zoom::check_view(c, v), "");
@@ -177,7 +177,7 @@ TEST(PixelView, IsTheLimitCurve)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE("preset " + std::to_string(t.preset) + " at zoom " + t.zoom);
-        const zoom::curve c = zoom::preset_curve(t.preset);
+        const zoom::curve c = preset_curve(t.preset);
         const zoom::view v{t.width, t.height, t.x, t.y, t.zoom, zoom::depth_pixel};
         ASSERT_EQ(zoom::check_view(c, v), "");
         const image got = drawn(c, v);
@@ -195,12 +195,11 @@ TEST(StageView, AtZoomOneIsKochRendersPicture)
         const int deep = presets[k - 1].nmax - 1;
         for (const int depth : {3, deep}) {
             SCOPED_TRACE("preset " + std::to_string(k) + " stage " + std::to_string(depth));
-            const zoom::curve c = zoom::preset_curve(k);
+            const zoom::curve c = preset_curve(k);
             const zoom::view v{800, 600, "", "", "1", depth};
             const image got = drawn(c, v);
-            apply_preset(k);
             image png{800, 600, {}};
-            draw_stage(depth, png.pix);
+            draw_stage(c, depth, png.pix);
             const std::vector<leaf_line> leaves = reference_leaves(c, v);
             const leaf_check r = check_against(got, leaves);
             const leaf_check rp = check_against(png, leaves);

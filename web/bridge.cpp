@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "curve/fit.h"
+#include "curve/limits.h"
 #include "curve/state.h"
 #include "render/picture.h"
 #include "zoom/view.h"
@@ -17,7 +19,7 @@ namespace {
 picture stage_pixels;  // the last stage drawn; kept to reuse its memory
 
 // The explorer's curve and what the last call had to say.
-zoom::curve shown_curve = zoom::preset_curve(1);
+curve shown_curve = preset_curve(1);
 std::string last_error;              // "" or why the last call failed
 std::vector<double> curve_numbers;   // ox, oy, scale, points, then x, y of each
 std::vector<double> segments;        // x0, y0, x1, y1 of each traced segment
@@ -45,6 +47,19 @@ zoom::view view_of(int width, int height, const char* cx, const char* cy, const 
 
 extern "C" {
 
+// The limits that the page holds its input to, koch-render's own, as
+// numbers: points_min, points_max, depth_max, size_max, the characters
+// of a decimal, zoom_min, zoom_max, svg_segments_max, leaves_max,
+// leaves_default, picture_width, picture_height.
+EMSCRIPTEN_KEEPALIVE const double* koch_limits()
+{
+    static const double limits[] = {points_min, points_max, depth_max, size_max,
+                                    static_cast<double>(decimal_text_max), zoom_min, zoom_max,
+                                    svg_segments_max, leaves_max, leaves_default,
+                                    picture_width, picture_height};
+    return limits;
+}
+
 // Deepest stage of preset k (1 .. 8), or 0 for any other k.
 EMSCRIPTEN_KEEPALIVE int koch_preset_depth(int k)
 {
@@ -58,8 +73,7 @@ EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
 {
     if (k < 1 || k > 8 || depth < 0 || depth > presets[k - 1].nmax)
         return -1;
-    apply_preset(k);
-    draw_stage(depth, stage_pixels);
+    draw_stage(preset_curve(k), depth, stage_pixels);
     std::copy(stage_pixels.begin(), stage_pixels.end(), out);
     return 0;
 }
@@ -69,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_use_preset(int k)
 {
     if (k < 1 || k > 8)
         return result("the preset is not 1 to 8");
-    shown_curve = zoom::preset_curve(k);
+    shown_curve = preset_curve(k);
     return result("");
 }
 
@@ -78,12 +92,13 @@ EMSCRIPTEN_KEEPALIVE const char* koch_use_preset(int k)
 // "" or why it cannot be used.
 EMSCRIPTEN_KEEPALIVE const char* koch_use_generator(int n, const double* xy)
 {
-    if (n < 2 || n > 32)
-        return result("the generator needs 2 to 32 points");
-    zoom::curve c;
+    if (n < points_min || n > points_max)
+        return result("the generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) +
+                      " points");
+    curve c;
     for (int i = 0; i < n; ++i)
         c.points.push_back({xy[2 * i], xy[2 * i + 1]});
-    if (std::string why = zoom::fit_curve(c, zoom::default_depth(n - 1)); !why.empty())
+    if (std::string why = fit_curve(c, default_depth(n - 1)); !why.empty())
         return result(why);
     shown_curve = c;
     return result("");
@@ -94,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE const double* koch_curve_numbers()
 {
     curve_numbers = {shown_curve.ox, shown_curve.oy, shown_curve.scale,
                      static_cast<double>(shown_curve.points.size())};
-    for (const zoom::point& q : shown_curve.points) {
+    for (const point& q : shown_curve.points) {
         curve_numbers.push_back(q.x);
         curve_numbers.push_back(q.y);
     }

@@ -3,6 +3,7 @@
 // mapping of curve points to window pixels. No GL here.
 #pragma once
 
+#include "curve/curve.h"
 #include "curve/state.h"
 
 // Working storage of the walk, one entry per level; level 0 is the base
@@ -21,10 +22,8 @@ inline void child(int L, int i)
     const int p = L - 1;
     const double dx = xb[p] - xa[p];
     const double dy = yb[p] - ya[p];
-    xa[L] = (xx1[i] * dx - yy1[i] * dy) + xa[p];
-    ya[L] = (xx1[i] * dy + yy1[i] * dx) + ya[p];
-    xb[L] = (xx1[i + 1] * dx - yy1[i + 1] * dy) + xa[p];
-    yb[L] = (xx1[i + 1] * dy + yy1[i + 1] * dx) + ya[p];
+    place(xx1[i], yy1[i], xa[p], ya[p], dx, dy, xa[L], ya[L]);
+    place(xx1[i + 1], yy1[i + 1], xa[p], ya[p], dx, dy, xb[L], yb[L]);
 }
 
 // Sets up level 0 as the base segment, generator point 0 to point br,
@@ -55,14 +54,13 @@ void walk(Leaf&& leaf)
     }
 }
 
-// Window pixel of a curve point: round half up by truncation toward
-// zero, in this order, as every picture of the program is made.
+// Window pixel of a curve point under the curve state's placement.
 inline int pixel_x(double x)
 {
-    return static_cast<int>((static_cast<double>(ixc) + x * scale) + 0.5);
+    return pixel_x_of(ixc, scale, x);
 }
 
 inline int pixel_y(double y)
 {
-    return static_cast<int>((static_cast<double>(iyc) - y * scale) + 0.5);
+    return pixel_y_of(iyc, scale, y);
 }

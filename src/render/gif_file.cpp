@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include "render/picture.h"
+#include "render/progress.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void put_frame(GifFileType* gif, const picture& pic, int width, int height, int 
 
 }  // namespace
 
-void write_construction_gif(const std::string& path, int depth)
+void write_construction_gif(const std::string& path, const curve& c, int depth)
 {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
@@ -63,7 +64,7 @@ void write_construction_gif(const std::string& path, int depth)
         put_start(gif, picture_width, picture_height);
         picture pic;
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
-            draw_stage(stage, pic);
+            draw_stage(c, stage, pic, progress_add);
             put_frame(gif, pic, picture_width, picture_height, stage_delay_of(stage, depth));
         }
     } catch (...) {

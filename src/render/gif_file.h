@@ -20,10 +20,10 @@ constexpr int stage_delay_of(int stage, int last)
     return stage == last ? last_stage_delay_cs : stage <= 1 ? first_stage_delay_cs : stage_delay_cs;
 }
 
-// Draws stages 1 .. depth of the curve in the state into a looping GIF at
-// `path`, the last frame held longest; depth 0 gives one frame, the base
-// line. Throws a failure.
-void write_construction_gif(const std::string& path, int depth);
+// Draws stages 1 .. depth of c into a looping GIF at `path`, the last
+// frame held longest; depth 0 gives one frame, the base line. Throws a
+// failure.
+void write_construction_gif(const std::string& path, const curve& c, int depth);
 
 // An animated GIF of width x height pixels being written: two colours,
 // looping. Frames are pictures of that size.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "curve/state.h"
 #include "render/format.h"
 #include "render/gif_file.h"
 #include "render/output.h"
@@ -11,21 +12,6 @@
 #include "render/svg_file.h"
 
 namespace {
-
-// Puts the job's generator (or preset) into the curve state.
-void load_curve(const job& j)
-{
-    if (j.generator.empty()) {
-        apply_preset(j.preset);
-        return;
-    }
-    br = static_cast<int>(j.generator.size()) - 1;
-    for (int i = 0; i <= br; ++i) {
-        xx1[i] = j.generator[i].first;
-        yy1[i] = j.generator[i].second;
-    }
-    nmax = default_depth(br);
-}
 
 // A leaf count: every digit while the count is exact (below 2^53), else
 // three significant digits; 31^29 is far beyond any integer type.
@@ -38,40 +24,54 @@ std::string count_text(double n)
     return text;
 }
 
+// What a fit that fails for want of room adds: how to place by hand.
+std::string placing_hint(const std::string& why)
+{
+    return why.rfind("cannot fit", 0) == 0 ? "; place it with --origin and --scale" : "";
+}
+
 // The stage to draw: -d, or else the curve's default within the SVG's
 // limit. Throws a usage failure naming the deepest stage that works.
-int choose_depth(const job& j, file_format kind)
+int choose_depth(const job& j, int segments, file_format kind)
 {
     const bool svg = kind == file_format::svg;
     if (j.depth < 0)  // every preset's deepest stage is within leaves_max, bar in the fuzzing build
-        return std::min({nmax, deepest_within(br, leaves_max), svg ? deepest_within(br, svg_segments_max) : nmax});
-    const double leaves = leaves_at(br, j.depth);
+        return std::min({job_default_depth(j), deepest_within(segments, leaves_max),
+                         svg ? deepest_within(segments, svg_segments_max) : depth_max});
+    const double leaves = leaves_at(segments, j.depth);
     const std::string depth = std::to_string(j.depth);
     if (leaves > leaves_max)
-        throw failure{status_usage, "depth " + depth + " has " + std::to_string(br) + "^" + depth + " = " +
+        throw failure{status_usage, "depth " + depth + " has " + std::to_string(segments) + "^" + depth + " = " +
                                         count_text(leaves) + " leaf segments, more than " + count_text(leaves_max) +
-                                        "; the deepest is " +
-                                        std::to_string(deepest_within(br, leaves_max))};
+                                        "; the deepest is " + std::to_string(deepest_within(segments, leaves_max))};
     if (svg && leaves > svg_segments_max)
-        throw failure{status_usage, "an SVG takes at most 2000000 segments; depth " + depth + " has " +
-                                        count_text(leaves) + "; the deepest is " +
-                                        std::to_string(deepest_within(br, svg_segments_max))};
+        throw failure{status_usage, "an SVG takes at most " + count_text(svg_segments_max) + " segments; depth " +
+                                        depth + " has " + count_text(leaves) + "; the deepest is " +
+                                        std::to_string(deepest_within(segments, svg_segments_max))};
     return j.depth;
 }
 
 }  // namespace
 
-int deepest_within(int segments, double leaves)
+curve job_curve(const job& j)
 {
-    int depth = 0;
-    while (depth < depth_max && leaves_at(segments, depth + 1) <= leaves)
-        ++depth;
-    return depth;
+    curve c;
+    if (j.generator.empty())
+        c = preset_curve(j.preset);
+    else
+        for (const auto& [x, y] : j.generator)
+            c.points.push_back({x, y});
+    if (j.placed) {
+        c.ox = j.origin_x;
+        c.oy = j.origin_y;
+        c.scale = j.scale;
+    }
+    return c;
 }
 
-int default_depth(int segments)
+int job_default_depth(const job& j)
 {
-    return deepest_within(segments, custom_leaves_default);
+    return j.generator.empty() ? presets[j.preset - 1].nmax : default_depth(static_cast<int>(j.generator.size()) - 1);
 }
 
 void run_job(const job& j)
@@ -79,31 +79,32 @@ void run_job(const job& j)
     if (j.output.empty())
         throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
     const file_format kind = choose_format(j.output, j.format);
-    load_curve(j);
-    const int depth = choose_depth(j, kind);
-    const double leaves = leaves_at(br, depth);
+    curve c = job_curve(j);
+    const int segments = static_cast<int>(c.points.size()) - 1;
+    const int depth = choose_depth(j, segments, kind);
+    const double leaves = leaves_at(segments, depth);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
     if (kind == file_format::gif)
         for (int stage = 1; stage < depth; ++stage)
-            work += leaves_at(br, stage);
+            work += leaves_at(segments, stage);
     const bool fit = !j.placed && !j.generator.empty();
     progress_begin(fit ? work + leaves : work);
-    if (j.placed) {
-        ixc = j.origin_x;
-        iyc = j.origin_y;
-        scale = j.scale;
-    } else if (fit) {
-        fit_placement(stage_bounds(depth));
+    if (fit) {
+        bounds box;
+        if (std::string why = stage_bounds(c, depth, box, progress_add); !why.empty())
+            throw failure{status_usage, why};
+        if (std::string why = fit_box(c, box); !why.empty())
+            throw failure{status_usage, why + placing_hint(why)};
     }
 
     write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png)
-            write_stage_png(path, depth);
+            write_stage_png(path, c, depth);
         else if (kind == file_format::gif)
-            write_construction_gif(path, depth);
+            write_construction_gif(path, c, depth);
         else
-            write_stage_svg(path, depth);
+            write_stage_svg(path, c, depth);
     });
 }

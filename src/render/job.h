@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "curve/curve.h"
 #include "render/failure.h"
 #include "render/numbers.h"
 #include "render/output.h"
@@ -32,22 +33,17 @@ struct job {
     int frames = 0;                      // frames of the video, 2 .. 10000
 };
 
-// Leaves of the default depth of an own generator; the fuzzing build
-// lowers it together with leaves_max.
-#ifndef KOCH_LEAVES_DEFAULT
-#define KOCH_LEAVES_DEFAULT 2e6
-#endif
-constexpr double custom_leaves_default = KOCH_LEAVES_DEFAULT;
+// The job's curve: the preset's generator and placement, or the own
+// generator; either placed by --origin and --scale where given. An own
+// generator without them is still to be fitted.
+curve job_curve(const job& j);
 
-// The deepest stage of a generator of `segments` segments with at most
-// `leaves` leaves (29 at most).
-int deepest_within(int segments, double leaves);
+// The deepest stage drawn unless -d says otherwise: the preset's, or
+// the own generator's default.
+int job_default_depth(const job& j);
 
-// The deepest stage with at most custom_leaves_default leaves.
-int default_depth(int segments);
-
-// Checks the job, loads its curve into the curve state, places it and
-// writes the file, all or nothing. Throws a failure.
+// Checks the job, makes and places its curve and writes the file, all
+// or nothing. Throws a failure.
 void run_job(const job& j);
 
 // Runs write(path) on the output's temporary and puts the file in place,

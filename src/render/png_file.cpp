@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "render/progress.h"
+
 void write_png(const std::string& path, const picture& pic, int width, int height)
 {
     const unsigned char colours[] = {0, 0, 0, 255, 255, 0};  // black, yellow (RGB)
@@ -18,9 +20,9 @@ void write_png(const std::string& path, const picture& pic, int width, int heigh
         throw failure{status_io, std::string("libpng: ") + image.message};
 }
 
-void write_stage_png(const std::string& path, int depth)
+void write_stage_png(const std::string& path, const curve& c, int depth)
 {
     picture pic;
-    draw_stage(depth, pic);
+    draw_stage(c, depth, pic, progress_add);
     write_png(path, pic);
 }

@@ -10,5 +10,5 @@
 void write_png(const std::string& path, const picture& pic, int width = picture_width,
                int height = picture_height);
 
-// Draws stage `depth` of the curve in the state and writes it to `path`.
-void write_stage_png(const std::string& path, int depth);
+// Draws stage `depth` of c and writes it to `path`.
+void write_stage_png(const std::string& path, const curve& c, int depth);

@@ -11,4 +11,6 @@ void progress_add(long leaves);
 // Clears the progress line, if one was shown.
 void progress_end();
 
-constexpr long progress_every = 1L << 20;  // leaves between two counts
+// Counts every progress_every leaves: the cadence of the walks'
+// progress calls.
+#include "curve/stage.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "render/picture.h"
+#include "render/progress.h"
 
 namespace {
 
@@ -70,18 +71,16 @@ void svg_paths::finish()
     count_ = 0;
 }
 
-void write_stage_svg(const std::string& path, int depth)
+void write_stage_svg(const std::string& path, const curve& c, int depth)
 {
     std::ofstream svg(path, std::ios::binary | std::ios::trunc);
     svg_begin(svg, picture_width, picture_height);
     // Pixel coordinates of the viewer's mapping, without its rounding.
-    const auto px = [](double x) { return static_cast<double>(ixc) + x * scale; };
-    const auto py = [](double y) { return static_cast<double>(iyc) - y * scale; };
-    nn = depth;
-    start_walk();
+    const auto px = [&c](double x) { return c.ox + x * c.scale; };
+    const auto py = [&c](double y) { return c.oy - y * c.scale; };
     svg_paths paths(svg);
-    paths.move(px(xa[0]), py(ya[0]));
-    walk_checked([&](double x, double y) { paths.line(px(x), py(y)); });
+    paths.move(px(c.points.front().x), py(c.points.front().y));
+    walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
     paths.finish();
     svg_end(svg);
     svg.close();

@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string>
 
-constexpr double svg_segments_max = 2e6;  // beyond, the file is too big to be of use
+#include "curve/curve.h"
+
 
 // Points per path element, each path starting where the last ended.
 // libxml2 (2.9), which xmllint, ImageMagick and many SVG tools parse with,
@@ -15,11 +16,10 @@ constexpr double svg_segments_max = 2e6;  // beyond, the file is too big to be o
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
 
-// Writes stage `depth` of the curve in the state to `path`: curve point
-// 0 and every leaf end in pixel coordinates before rounding, shortest
-// round-trip decimals, yellow on a black 800 x 600 background. Throws a
-// failure.
-void write_stage_svg(const std::string& path, int depth);
+// Writes stage `depth` of c to `path`: curve point 0 and every leaf end
+// in pixel coordinates before rounding, shortest round-trip decimals,
+// yellow on a black 800 x 600 background. Throws a failure.
+void write_stage_svg(const std::string& path, const curve& c, int depth);
 
 // The SVG's head for a width x height picture, its black background and
 // the group that holds the yellow paths; and its end.

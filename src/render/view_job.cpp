@@ -16,36 +16,20 @@
 
 namespace {
 
-constexpr std::int64_t view_parts_max = 400'000'000;  // work bound of one frame
 constexpr int zoom_frame_delay_cs = 4;
 
-// The job's curve with its placement at zoom 1, and the stage that
-// places an own generator.
-zoom::curve curve_of(const job& j, int depth)
+// The job's curve with its placement at zoom 1; an own generator not
+// placed by hand is fitted by stage `depth`.
+curve curve_of(const job& j, int depth)
 {
-    if (j.generator.empty()) {
-        zoom::curve c = zoom::preset_curve(j.preset);
-        if (j.placed) {
-            c.ox = j.origin_x;
-            c.oy = j.origin_y;
-            c.scale = j.scale;
-        }
-        return c;
-    }
-    zoom::curve c;
-    for (const auto& [x, y] : j.generator)
-        c.points.push_back({x, y});
-    if (j.placed) {
-        c.ox = j.origin_x;
-        c.oy = j.origin_y;
-        c.scale = j.scale;
-    } else if (const std::string why = zoom::fit_curve(c, depth); !why.empty()) {
-        throw failure{status_usage, why};
-    }
+    curve c = job_curve(j);
+    if (!j.placed && !j.generator.empty())
+        if (const std::string why = fit_curve(c, depth); !why.empty())
+            throw failure{status_usage, why};
     return c;
 }
 
-void check(const zoom::curve& c, const zoom::view& v)
+void check(const curve& c, const zoom::view& v)
 {
     if (const std::string why = zoom::check_view(c, v); !why.empty())
         throw failure{status_usage, why};
@@ -55,10 +39,10 @@ void refuse_unfinished(const zoom::view& v)
 {
     throw failure{status_usage, (v.depth == zoom::depth_pixel ? std::string("this view")
                                                               : "stage " + std::to_string(v.depth) + " of this view") +
-                                    " takes more than 400000000 parts; choose a smaller depth or size"};
+                                    " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size"};
 }
 
-picture draw(const zoom::curve& c, const zoom::view& v)
+picture draw(const curve& c, const zoom::view& v)
 {
     picture pic;
     if (!zoom::draw_view(c, v, pic, view_parts_max).complete)
@@ -91,7 +75,7 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::view& v)
+void write_view_svg(const std::string& path, const curve& c, const zoom::view& v)
 {
     std::ofstream svg(path, std::ios::binary | std::ios::trunc);
     svg_begin(svg, v.width, v.height);
@@ -100,8 +84,8 @@ void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::v
     long segments = 0;
     const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
         if (++segments > static_cast<long>(svg_segments_max))
-            throw failure{status_usage, "an SVG takes at most 2000000 segments; this view has more: "
-                                        "choose a smaller depth or size, or a PNG"};
+            throw failure{status_usage, "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
+                                        " segments; this view has more: choose a smaller depth or size, or a PNG"};
         // A new path where the drawing jumps: a part cut away between.
         if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
             paths.move(x0, y0);
@@ -120,7 +104,7 @@ void write_view_svg(const std::string& path, const zoom::curve& c, const zoom::v
 
 // The zoom video from v's zoom to the job's zoom-to; or else the view's
 // stages 1 to N, or its one frame at depth pixel.
-void write_view_gif(const std::string& path, const job& j, const zoom::curve& c, const zoom::view& v)
+void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
 {
     gif_writer gif(path, v.width, v.height);
     if (!j.zoom_to.empty()) {
@@ -164,8 +148,7 @@ void run_view_job(const job& j)
         throw failure{status_usage, "--zoom-to makes an animated GIF: name the output .gif"};
 
     const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
-    const int own_default = j.generator.empty() ? presets[j.preset - 1].nmax
-                                                : zoom::default_depth(static_cast<int>(j.generator.size()) - 1);
+    const int own_default = job_default_depth(j);
     zoom::view v;
     v.width = j.width;
     v.height = j.height;
@@ -176,7 +159,7 @@ void run_view_job(const job& j)
                                                                      : (j.depth >= 0 ? j.depth : own_default);
     if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
         throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
-    const zoom::curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
+    const curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
     check(c, v);
     if (!j.zoom_to.empty()) {
         zoom::view last = v;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "curve/limits.h"
 #include "zoom/fixed.h"
 
 namespace zoom {
@@ -14,8 +15,6 @@ struct decimal {
     std::string digits;
     long exp10 = 0;
 };
-
-constexpr std::size_t decimal_text_max = 1000;  // characters read at all
 
 // Reads an optional sign, digits with an optional fraction and an
 // optional exponent ("-0.25", "1e-3"). Returns "" or what is wrong.

@@ -14,15 +14,9 @@
 
 namespace zoom {
 
-const char* const zoom_max_text = "1e120";
-
 namespace {
 
-constexpr double zoom_min = 1e-3;
-constexpr double zoom_max = 1e120;
-constexpr int depth_limit = 29;
 constexpr double fine_px = 1e6;          // parts this size and smaller go to doubles
-constexpr std::size_t digits_max = center_digits_max;
 
 // Everything a descent needs, worked out once per view.
 struct plan {
@@ -58,7 +52,7 @@ std::string quoted(const std::string& text)
 std::string checked_size(int w, int h)
 {
     if (w < 1 || w > size_max || h < 1 || h > size_max)
-        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1..8192 each way";
+        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." + std::to_string(size_max) + " each way";
     return "";
 }
 
@@ -67,9 +61,6 @@ std::string read_coordinate(const std::string& text, const char* name, decimal& 
     const std::string why = read_decimal(text, d);
     if (!why.empty())
         return std::string("center: ") + name + " " + quoted(text) + " " + why;
-    if (d.digits.size() > digits_max)
-        return std::string("center: ") + name + " has more than " + std::to_string(digits_max) +
-               " significant digits";
     return "";
 }
 
@@ -77,8 +68,9 @@ std::string make_plan(const curve& c, const view& v, plan& p)
 {
     if (std::string why = checked_size(v.width, v.height); !why.empty())
         return why;
-    if (c.points.size() < 2 || c.points.size() > 32)
-        return "a generator needs 2 to 32 points; got " + std::to_string(c.points.size());
+    if (const auto n = static_cast<int>(c.points.size()); n < points_min || n > points_max)
+        return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) +
+               " points; got " + std::to_string(n);
     for (const point& q : c.points)
         if (!std::isfinite(q.x) || !std::isfinite(q.y))
             return "the generator's points must be finite numbers";
@@ -86,17 +78,17 @@ std::string make_plan(const curve& c, const view& v, plan& p)
         return "the curve's placement is not a finite positive scale and origin";
     if (c.points.front().x == c.points.back().x && c.points.front().y == c.points.back().y)
         return "the generator's first and last points coincide: the base segment has no length";
-    if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_limit))
-        return "depth: " + std::to_string(v.depth) + " is not within 0..29";
+    if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_max))
+        return "depth: " + std::to_string(v.depth) + " is not within 0.." + std::to_string(depth_max);
 
     decimal z;
     if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: " + quoted(v.zoom) + " " + why + "; a zoom is within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " " + why + "; a zoom is within " + zoom_min_text + ".." + zoom_max_text;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
-        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " is not within " + zoom_min_text + ".." + zoom_max_text;
     const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
     if (zoom < zoom_min)
-        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(v.zoom) + " is not within " + zoom_min_text + ".." + zoom_max_text;
     if (!(zoom <= zoom_max))
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom, " + zoom_max_text;
 

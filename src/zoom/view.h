@@ -11,31 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "curve/curve.h"
+#include "curve/limits.h"
+
 namespace zoom {
 
-struct point {
-    double x, y;  // curve units, y up
-};
-
-// A curve: its generator (2 to 32 points) and its placement at zoom 1 in
-// an 800 x 600 picture, as the viewer's ixc, iyc and scale.
-struct curve {
-    std::vector<point> points;
-    double ox = 16, oy = 400;  // pixel of curve point (0, 0), y down
-    double scale = 768;        // pixels per curve unit
-};
-
-// Preset k (1 .. 8) as a curve, from the viewer's table.
-curve preset_curve(int k);
-
-// An own generator placed as koch-render places it: stage `depth` (at
-// most 2000000 leaves) centred in 800 x 600 with 16 pixels to spare.
-// Returns "" or, when it cannot be fitted, why.
-std::string fit_curve(curve& c, int depth);
-
-// The stage koch-render draws of an own generator by default: the
-// deepest with at most 2000000 leaf segments.
-int default_depth(int segments);
+// The curve value shared with koch-render and the page (curve/curve.h).
+using ::curve;
+using ::point;
 
 constexpr int depth_pixel = -1;  // expand every part down to one pixel
 
@@ -43,15 +26,11 @@ constexpr int depth_pixel = -1;  // expand every part down to one pixel
 // counts; an empty centre is the curve point at the picture's middle
 // under the curve's placement.
 struct view {
-    int width = 800, height = 600;    // pixels, 1 .. 8192 each
+    int width = 800, height = 600;    // pixels, 1 .. size_max each
     std::string center_x, center_y;  // curve units
     std::string zoom = "1";           // pixels per unit = zoom * scale * min(W/800, H/600)
-    int depth = depth_pixel;          // stage 0 .. 29, or depth_pixel
+    int depth = depth_pixel;          // stage 0 .. depth_max, or depth_pixel
 };
-
-constexpr int size_max = 8192;
-constexpr int center_digits_max = 130;  // significant digits of a centre coordinate
-extern const char* const zoom_max_text;  // the largest zoom drawn exactly, "1e120"
 
 // Why the view cannot be drawn ("" when it can): a bad size, centre,
 // zoom or depth, or depth_pixel with a generator that does not contract.

@@ -1,0 +1,24 @@
+# The program's source files, listed once for the main build, the web
+# page and the fuzz targets. koch_sources(ROOT) sets each list with
+# paths under ROOT, the project's folder.
+function(koch_sources root)
+  # The curve value, the viewer's state and presets, the walks, the fit;
+  # GL-free.
+  set(curve state.cpp walk.cpp curve.cpp fit.cpp)
+  # The view engine; GL-free, file-free, stateless.
+  set(zoom fixed.cpp decimal.cpp bound.cpp engine.cpp)
+  # A stage's picture, without GL or files: what the page shares with
+  # koch-render.
+  set(stage picture.cpp)
+  # koch-render's options, files and progress line, beyond the stage.
+  set(render numbers.cpp progress.cpp output.cpp format.cpp png_file.cpp gif_file.cpp svg_file.cpp
+    job.cpp view_job.cpp)
+  list(TRANSFORM curve PREPEND ${root}/src/curve/)
+  list(TRANSFORM zoom PREPEND ${root}/src/zoom/)
+  list(TRANSFORM stage PREPEND ${root}/src/render/)
+  list(TRANSFORM render PREPEND ${root}/src/render/)
+  set(koch_curve_sources ${curve} PARENT_SCOPE)
+  set(koch_zoom_sources ${zoom} PARENT_SCOPE)
+  set(koch_stage_sources ${stage} PARENT_SCOPE)
+  set(koch_render_sources ${stage} ${render} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,56 @@
+// A curve as a value: its generator and its placement. koch-render, the
+// view engine and the web page take it as an argument; the viewer keeps
+// its own program-wide state (state.h). Also the arithmetic that every
+// walk shares, so that all of them reach the same doubles and pixels.
+#pragma once
+
+#include <vector>
+
+struct point {
+    double x, y;  // curve units, y up
+};
+
+// A generator of points_min .. points_max points, and where it sits at
+// zoom 1 in the 800 x 600 picture, as the viewer's ixc, iyc and scale.
+struct curve {
+    std::vector<point> points;
+    double ox = 16, oy = 400;  // pixel of curve point (0, 0), y down
+    double scale = 768;        // pixels per curve unit
+};
+
+// Preset k (1 .. 8) with its placement, from the viewer's table.
+curve preset_curve(int k);
+
+// Leaf segments of a stage: segments to the power of depth. Exact while
+// below 2^53, which covers every limit it is compared with.
+double leaves_at(int segments, int depth);
+
+// The deepest stage (depth_max at most) with at most `leaves` leaves.
+int deepest_within(int segments, double leaves);
+
+// The stage drawn of an own generator unless another is asked for: the
+// deepest with at most leaves_default leaf segments.
+int default_depth(int segments);
+
+// Point g of a generator segment fitted onto a parent segment that
+// starts at (ax, ay) and runs by (dx, dy): (gx, gy) turned and scaled by
+// the parent, then moved to its start. Every walk computes children
+// through this one expression, in this order.
+inline void place(double gx, double gy, double ax, double ay, double dx, double dy, double& x, double& y)
+{
+    x = (gx * dx - gy * dy) + ax;
+    y = (gx * dy + gy * dx) + ay;
+}
+
+// Window pixel of a curve coordinate under an origin and a scale: round
+// half up by truncation toward zero, in this order, as every picture of
+// the program is made.
+inline int pixel_x_of(double ox, double scale, double x)
+{
+    return static_cast<int>((ox + x * scale) + 0.5);
+}
+
+inline int pixel_y_of(double oy, double scale, double y)
+{
+    return static_cast<int>((oy - y * scale) + 0.5);
+}

@@ -1,0 +1,62 @@
+// What every face of the program takes, in one place: koch-render, the
+// view engine and the web page (which asks the engine for these values
+// and restates none of them). The reason for each limit sits beside it.
+#pragma once
+
+#include <cstddef>
+
+// A generator: the walk's point arrays hold 32 points, so 31 segments.
+constexpr int points_min = 2;
+constexpr int points_max = 32;
+
+// A stage: the walk's level arrays hold levels 0 .. 29.
+constexpr int depth_max = 29;
+
+// Leaf segments of the deepest stage that koch-render draws. The fuzzing
+// build lowers it, so that every run it tries ends within a second.
+#ifndef KOCH_LEAVES_MAX
+#define KOCH_LEAVES_MAX 1e8
+#endif
+constexpr double leaves_max = KOCH_LEAVES_MAX;
+
+// Leaf segments of an own generator's default stage, and of the stage
+// that places it. The fuzzing build lowers it together with leaves_max.
+#ifndef KOCH_LEAVES_DEFAULT
+#define KOCH_LEAVES_DEFAULT 2e6
+#endif
+constexpr double leaves_default = KOCH_LEAVES_DEFAULT;
+
+// Segments of an SVG: beyond, the file is too big to be of use.
+constexpr double svg_segments_max = 2e6;
+
+// The picture at zoom 1: the viewer's drawing area, and the pixels that
+// a fit leaves free on each side (as the presets leave at 768 wide).
+constexpr int picture_width = 800;
+constexpr int picture_height = 600;
+constexpr int fit_margin = 16;
+
+// How far from pixel (0, 0) a stage's curve point may map, in pixels.
+// Keeps the mapping's double-to-int conversion far inside int, and
+// bounds the length of a line that the rasterizer steps through.
+constexpr double reach = 1e6;
+
+// A view: its size each way, its magnification, and the text of a
+// decimal (a centre coordinate or a zoom) read at all.
+constexpr int size_max = 8192;
+constexpr double zoom_min = 1e-3;
+constexpr double zoom_max = 1e120;  // the deepest the fixed point draws exactly
+constexpr const char* zoom_min_text = "1e-3";
+constexpr const char* zoom_max_text = "1e120";
+constexpr std::size_t decimal_text_max = 1000;
+
+// Significant digits of a centre coordinate that can move a pixel: the
+// fixed point's last place at the deepest zoom. Digits beyond are read
+// and rounded away.
+constexpr int center_digits_max = 130;
+
+// Frames of a zoom video.
+constexpr int frames_min = 2;
+constexpr int frames_max = 10000;
+
+// Parts of one frame of a view before it is given up.
+constexpr long long view_parts_max = 400'000'000;
