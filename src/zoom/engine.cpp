@@ -1,8 +1,9 @@
 // The view engine's descent. Parts larger than `fine_px` pixels are
 // carried in fixed point, curve units scaled by 2^-scale_exp, from the
-// base segment down; each part that reaches the view's scale is taken
-// over into doubles in the view's pixel frame and expanded there. A part
-// is cut as soon as its disk misses the picture.
+// base segment down, both ends of every part worked out from the
+// generator's own points; each part that reaches the view's scale is
+// taken over into doubles in the view's pixel frame and expanded there.
+// A part is cut as soon as its disk misses the picture.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -131,8 +132,10 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
-    // The rounding of thousands of fixed-point levels, some ten units in
-    // the last place each, must stay far below a pixel.
+    // The rounding of thousands of fixed-point levels, a few dozen units
+    // in the last place each, must stay far below a pixel: a child's ends
+    // are truncated twice each, and its d, their difference, carries its
+    // parent's error times the step, some 4 / (1 - ratio) units in all.
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
@@ -164,6 +167,18 @@ struct coarse_part {
     cplx a, d;  // pixel frame, rounded
     int left;
 };
+
+// A point in fixed point.
+struct fixed_point {
+    fixed x, y;
+};
+
+// The point a + z d of a fixed part, for a generator point z. Each
+// product is truncated; z = 0 and z = 1 give a and a + d exactly.
+fixed_point point_of(const coarse_part& q, cplx z)
+{
+    return {q.ax + q.dx * z.real() - q.dy * z.imag(), q.ay + q.dy * z.real() + q.dx * z.imag()};
+}
 
 // The picture being drawn, counting what it lights.
 struct canvas {
@@ -204,12 +219,14 @@ public:
 
     stats run()
     {
+        // The base segment, from the first generator point to the last,
+        // both as fixed values: exact for points down to 2^-380 of the
+        // curve's extent, which only tinier ones lose bits of.
         coarse_part root;
         root.ax = to_fixed(std::ldexp(p_.g.front().real(), -p_.scale_exp));
         root.ay = to_fixed(std::ldexp(p_.g.front().imag(), -p_.scale_exp));
-        const cplx d0 = p_.g.back() - p_.g.front();
-        root.dx = to_fixed(std::ldexp(d0.real(), -p_.scale_exp));
-        root.dy = to_fixed(std::ldexp(d0.imag(), -p_.scale_exp));
+        root.dx = to_fixed(std::ldexp(p_.g.back().real(), -p_.scale_exp)) - root.ax;
+        root.dy = to_fixed(std::ldexp(p_.g.back().imag(), -p_.scale_exp)) - root.ay;
         root.left = p_.depth;
         settle(root);
         if (!visible(root.a, root.d, root.left, slack(root.a, root.d, 1)))
@@ -304,15 +321,7 @@ private:
             const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
             if (!visible(a, d, left, slack(q.a, q.d, std::abs(gc_[i]))))
                 continue;
-            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
-            const double hx = hc_[i].real(), hy = -hc_[i].imag();
-            coarse_part c;
-            c.ax = q.ax + q.dx * gx - q.dy * gy;
-            c.ay = q.ay + q.dy * gx + q.dx * gy;
-            c.dx = q.dx * hx - q.dy * hy;
-            c.dy = q.dy * hx + q.dx * hy;
-            c.left = left;
-            settle(c);
+            const coarse_part c = child(q, i, left);
             const int level = static_cast<int>(stack.size());
             st_.deepest = std::max(st_.deepest, level);
             if (std::abs(c.d) * (std::abs(cc_) + reach(left)) <= fine_px) {
@@ -326,8 +335,43 @@ private:
         }
     }
 
+    // Child i of a fixed part, a + g_i d -> a + g_i+1 d, both ends from
+    // the generator's own points: children that meet share that point to
+    // the last bit, and the last child ends where its part does (the
+    // generator's last point is 1 when it runs from 0 to 1). Its d is the
+    // difference of its ends, not d times the step g_i+1 - g_i, which is
+    // not always a double: a step rounded to one would expand other maps
+    // than the generator's, whose curve lies some 1e-16 of its size away.
+    coarse_part child(const coarse_part& q, std::size_t i, int left) const
+    {
+        const fixed_point s = point_of(q, p_.g[i]), e = point_of(q, p_.g[i + 1]);
+        coarse_part c;
+        c.ax = s.x;
+        c.ay = s.y;
+        c.dx = e.x - s.x;
+        c.dy = e.y - s.y;
+        c.left = left;
+        settle(c);
+        return c;
+    }
+
     // Expands a part in the pixel frame, depth first, children in curve
     // order. Written out in doubles: this loop is where a frame's time goes.
+    //
+    // Here a child's d is d times the step h_i = g_i+1 - g_i as a double,
+    // within eps = 2^-53 of the true step, relative; the rounding stays
+    // far below a pixel. A part comes here at most 2e6 px long (its disk,
+    // of radius at least half its length, fits fine_px) and near the
+    // picture, so a sum rounds by at most eps times some 3e6 px, 3e-10 px,
+    // and far less once parts are small. d gains a relative error of at
+    // most 4 eps a level (the step's rounding and the product's), 4 k eps
+    // after k levels, when it is at most 2e6 r^k px long (r: the longest
+    // step); a part's points k levels down move by |g_i| times that, and
+    // the sum over k, 8e6 eps r / (1 - r)^2, is 8e-8 px for r = 0.9 and
+    // 9e-6 px for r = 0.99. Neighbouring children meet to within as much:
+    // child i ends at a + g_i d + h_i d, child i + 1 starts at a + g_i+1 d,
+    // apart by the rounding of h_i and of the sums, some 1e-9 px, and the
+    // parts below them move by no more than the above.
     void fine(const fine_part& top, int level)
     {
         struct item {
