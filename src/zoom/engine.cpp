@@ -74,10 +74,9 @@ std::string read_coordinate(const std::string& text, const char* name, decimal& 
     return "";
 }
 
-std::string make_plan(const curve& c, const view& v, plan& p)
+// Why the curve or the view's depth cannot be drawn, or "".
+std::string checked_curve(const curve& c, const view& v)
 {
-    if (std::string why = checked_size(v.width, v.height); !why.empty())
-        return why;
     if (c.points.size() < 2 || c.points.size() > 32)
         return "a generator needs 2 to 32 points; got " + std::to_string(c.points.size());
     for (const point& q : c.points)
@@ -89,17 +88,55 @@ std::string make_plan(const curve& c, const view& v, plan& p)
         return "the generator's first and last points coincide: the base segment has no length";
     if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_limit))
         return "depth: " + std::to_string(v.depth) + " is not within 0..29";
+    return "";
+}
 
+// The zoom text as a double within zoom_min .. zoom_max, or why not.
+std::string read_zoom(const std::string& text, double& zoom)
+{
     decimal z;
-    if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: " + quoted(v.zoom) + " " + why + "; a zoom is within 1e-3.." + zoom_max_text;
+    if (const std::string why = read_decimal(text, z); !why.empty())
+        return "zoom: " + quoted(text) + " " + why + "; a zoom is within 1e-3.." + zoom_max_text;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
-        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
-    const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
+        return "zoom: " + quoted(text) + " is not within 1e-3.." + zoom_max_text;
+    zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
     if (zoom < zoom_min)
-        return "zoom: " + quoted(v.zoom) + " is not within 1e-3.." + zoom_max_text;
+        return "zoom: " + quoted(text) + " is not within 1e-3.." + zoom_max_text;
     if (!(zoom <= zoom_max))
-        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom, " + zoom_max_text;
+        return "zoom: " + quoted(text) + " is beyond the largest zoom, " + zoom_max_text;
+    return "";
+}
+
+// The view's centre, scaled into the fixed point.
+std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
+{
+    if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
+        return "center: too far from the curve";
+    return "";
+}
+
+// The default centre: the curve point at the middle of the 800 x 600
+// picture at zoom 1.
+std::string place_default_centre(const curve& c, plan& p)
+{
+    const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
+    const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
+    if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
+        return "the placement puts the picture's middle too far from the curve";
+    p.cx = to_fixed(x);
+    p.cy = to_fixed(y);
+    return "";
+}
+
+std::string make_plan(const curve& c, const view& v, plan& p)
+{
+    if (std::string why = checked_size(v.width, v.height); !why.empty())
+        return why;
+    if (std::string why = checked_curve(c, v); !why.empty())
+        return why;
+    double zoom = 0;
+    if (std::string why = read_zoom(v.zoom, zoom); !why.empty())
+        return why;
 
     decimal dx, dy;
     const bool centred = !v.center_x.empty() || !v.center_y.empty();
@@ -139,19 +176,7 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
-    if (centred) {
-        if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
-            return "center: too far from the curve";
-    } else {
-        // The curve point at the middle of the 800 x 600 picture at zoom 1.
-        const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
-        const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
-        if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
-            return "the placement puts the picture's middle too far from the curve";
-        p.cx = to_fixed(x);
-        p.cy = to_fixed(y);
-    }
-    return "";
+    return centred ? place_centre(dx, dy, p) : place_default_centre(c, p);
 }
 
 // A part in the view's pixel frame: y down, so the generator acts
