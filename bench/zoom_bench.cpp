@@ -1,13 +1,15 @@
-// Frames of the view engine: 1280 x 800 at depth pixel for each preset,
-// at zoom 1, 1e6 and 1e100, centred on generator point 1, which lies on
-// the curve (every stage passes through it), written as the exact
-// decimal of its double. Counters: parts visited and pixels lit a frame.
+// Frames of the view engine: 1280 x 800 at depth pixel for each preset
+// and for an own generator placed as koch-render places it, at zoom 1,
+// 1e6 and 1e100, centred on generator point 1, which lies on the curve
+// (every stage passes through it), written as the exact decimal of its
+// double. Counters: parts visited and pixels lit a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "curve/fit.h"
 #include "zoom/view.h"
 
 namespace {
@@ -22,16 +24,14 @@ std::string exact_decimal(double v)
     return text;
 }
 
-void frame(benchmark::State& state)
+void run_frame(benchmark::State& state, const zoom::curve& c, const std::string& label, const char* zoom_text)
 {
-    const int k = static_cast<int>(state.range(0));
-    const zoom::curve c = preset_curve(k);
     zoom::view v;
     v.width = 1280;
     v.height = 800;
     v.center_x = exact_decimal(c.points[1].x);
     v.center_y = exact_decimal(c.points[1].y);
-    v.zoom = zooms[state.range(1)];
+    v.zoom = zoom_text;
     v.depth = zoom::depth_pixel;
     if (const std::string why = zoom::check_view(c, v); !why.empty()) {
         state.SkipWithError(why.c_str());
@@ -44,10 +44,29 @@ void frame(benchmark::State& state)
     state.counters["parts"] = static_cast<double>(s.parts);
     state.counters["lit"] = static_cast<double>(s.lit);
     state.counters["deepest"] = s.deepest;
-    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom);
+    state.SetLabel(label + ", zoom " + v.zoom);
+}
+
+void frame(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    run_frame(state, preset_curve(k), "preset " + std::to_string(k), zooms[state.range(1)]);
+}
+
+// A generator whose steps g_i+1 - g_i are not all exact doubles.
+void own_frame(benchmark::State& state)
+{
+    zoom::curve c;
+    c.points = {{0, 0}, {0.3, 0.1}, {0.5, 0.4}, {0.7, 0.1}, {1, 0}};
+    if (const std::string why = fit_curve(c, default_depth(4)); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    run_frame(state, c, "0,0 0.3,0.1 0.5,0.4 0.7,0.1 1,0", zooms[state.range(0)]);
 }
 
 BENCHMARK(frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(own_frame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

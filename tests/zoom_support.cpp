@@ -325,6 +325,18 @@ similarity_centre centre_of(const zoom::curve& c, int i, int j)
     return {decimal(p.re), decimal(p.im), decimal(1 / sqrt(f.re * f.re + f.im * f.im))};
 }
 
+std::pair<std::string, std::string> part_start(const zoom::curve& c, const std::vector<int>& address)
+{
+    const auto g = [&c](std::size_t n) { return big_cplx{big(c.points[n].x), big(c.points[n].y)}; };
+    big_cplx a = g(0), d = g(c.points.size() - 1) - g(0);
+    for (const int i : address) {
+        const auto n = static_cast<std::size_t>(i);
+        a = a + g(n) * d;
+        d = (g(n + 1) - g(n)) * d;
+    }
+    return {decimal(a.re), decimal(a.im)};
+}
+
 std::string times(const std::string& a, const std::string& b)
 {
     return decimal(big(a) * big(b));

@@ -112,6 +112,12 @@ struct similarity_centre {
 };
 similarity_centre centre_of(const zoom::curve& c, int i, int j);
 
+// The start of the part that the children `address` lead to, child i of
+// a -> a + d being a + g_i d -> a + g_i+1 d: a point of the limit curve
+// when the generator runs from (0, 0) to (1, 0). Worked out with 700 bits
+// from the generator's doubles, written with 125 significant digits.
+std::pair<std::string, std::string> part_start(const zoom::curve& c, const std::vector<int>& address);
+
 // a * b for decimal texts, 125 significant digits.
 std::string times(const std::string& a, const std::string& b);
 

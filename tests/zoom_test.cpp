@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "curve/state.h"
 #include "render/picture.h"
+#include "curve/fit.h"
 #include "zoom/view.h"
 #include "zoom_support.h"
 
@@ -73,6 +76,118 @@ TEST(SelfSimilarity, MagnifyingByTheFactorGivesTheSamePicture)
             EXPECT_EQ(far_pixels(b, a), "");
             EXPECT_LE(differing(a, b), 2 * half_pixel_ties_max) << "of " << a.count() << " lit";
         }
+    }
+}
+
+// An own generator placed as koch-render places it, at its default stage.
+zoom::curve own_curve(std::vector<zoom::point> points)
+{
+    zoom::curve c;
+    c.points = std::move(points);
+    EXPECT_EQ(fit_curve(c, default_depth(static_cast<int>(c.points.size()) - 1)), "");
+    return c;
+}
+
+// Generators whose last step g_n - g_n-1 is not a double: 1 - 0.3 needs
+// 54 bits. The last one runs along the x axis, so its last map is a pure
+// magnification about its fixed point, the curve's end (1, 0).
+const std::vector<zoom::point> bump = {{0, 0}, {0.3, 0.1}, {1, 0}};
+const std::vector<zoom::point> flat_end = {{0, 0}, {0.3, 0.1}, {0.5, 0.4}, {0.3, 0}, {1, 0}};
+
+// Whether a pixel at most `reach` from the middle one, each way, is lit.
+bool lit_near_middle(const image& im, int reach)
+{
+    bool lit = false;
+    for (int y = im.height / 2 - reach; y <= im.height / 2 + reach; ++y)
+        for (int x = im.width / 2 - reach; x <= im.width / 2 + reach; ++x)
+            lit = lit || im.lit(x, y);
+    return lit;
+}
+
+// Deep views around the end of a generator with an inexact last step.
+// The curve of the generator's own maps ends at (1, 0); maps with the
+// steps rounded to doubles end some 1e-16 units away, thousands of
+// pixels at these zooms. In a picture of odd size the centre is the
+// middle pixel's; the last leaf ends there (to far below a pixel) and
+// lights it. The curve runs on from there out of the picture through
+// lit pixels that touch (leaves of at most a pixel, with shared ends):
+// at least 76 of them from the middle of a 201 x 151 picture.
+TEST(DeepView, TheEndOfTheCurveLightsTheMiddlePixel)
+{
+    const struct {
+        const std::vector<zoom::point>& g;
+        const char* zoom;
+    } cases[] = {{bump, "1e16"}, {bump, "1e50"}, {bump, "1e100"}, {flat_end, "1e100"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.g.size()) + " points at zoom " + t.zoom);
+        const zoom::curve c = own_curve(t.g);
+        const zoom::view v{201, 151, "1", "0", t.zoom, zoom::depth_pixel};
+        ASSERT_EQ(zoom::check_view(c, v), "");
+        const image got = drawn(c, v);
+        EXPECT_TRUE(got.lit(100, 75));
+        EXPECT_GE(got.count(), 76);
+    }
+}
+
+// Points deep inside the curve of a generator with two inexact steps
+// (0.4 - 0.1 and 0.1 - 0.4 round as doubles): the start of the
+// part at an address of 60 to 120 children drawn with a fixed seed,
+// worked out with 700 bits and given as the centre with 125 digits,
+// which moves it by less than 1e-12 px even at zoom 1e110. At depth
+// pixel the part drawn for a curve point fits a disk of radius 1/2 px,
+// so its start lies within 1 px of the point along each axis and
+// rounds to a pixel at most one away from the middle one. The curve
+// passes through the point and on out of the picture (it is far larger):
+// at least 75 lit pixels from there to the nearest edge.
+TEST(DeepView, APointOfADeepPartLightsTheMiddle)
+{
+    const zoom::curve c = own_curve({{0, 0}, {0.3, 0.1}, {0.5, 0.4}, {0.7, 0.1}, {1, 0}});
+    std::mt19937 pick(20240611);  // its output, unlike the distributions', is the same everywhere
+    for (const char* z : {"1e20", "1e60", "1e110"}) {
+        std::vector<int> address(60 + pick() % 61);
+        for (int& i : address)
+            i = static_cast<int>(pick() % 4);
+        const auto [x, y] = part_start(c, address);
+        SCOPED_TRACE(std::to_string(address.size()) + " levels deep, zoom " + z + ", centre " + x + ", " + y);
+        const zoom::view v{201, 151, x, y, z, zoom::depth_pixel};
+        ASSERT_EQ(zoom::check_view(c, v), "");
+        const image got = drawn(c, v);
+        EXPECT_TRUE(lit_near_middle(got, 1));
+        EXPECT_GE(got.count(), 75);
+    }
+}
+
+// Around the end of `flat_end` the curve repeats under its last map
+// f(z) = g_n-1 + (1 - g_n-1) z, a pure magnification about (1, 0) by
+// 1 / 0.7 (exactly 2^54 / (2^54 - 0.3 2^54) with 0.3 as the double
+// holds it), and so under f o f, whose factor centre_of works out with
+// 700 bits. The view at zoom Z lambda shows the image under f o f of
+// the view at zoom Z, as long as no other part reaches into it: the
+// other children of f and the other parts lie left of x = 0.8, more than
+// 0.2 units from the end (over 1500 px at zoom 10). So the two pictures
+// are the same but for half-pixel ties, as above. Maps with the last
+// step rounded move the end by 2e-16 units, over a pixel at zoom 1e13 and
+// twice as much at zoom 2e13: the pictures differ from about zoom 1e12
+// on, and deeper ones are empty.
+TEST(SelfSimilarity, AroundTheEndOfAnInexactLastStep)
+{
+    const zoom::curve c = own_curve(flat_end);
+    const int last = static_cast<int>(flat_end.size()) - 2;
+    const similarity_centre p = centre_of(c, last, last);
+    for (const char* z : {"10", "1e12", "1e13", "1e20", "1e60", "1e110"}) {
+        SCOPED_TRACE(std::string("zoom ") + z);
+        const zoom::view near_view = pixel_view("1", "0", z);
+        const zoom::view far_view = pixel_view("1", "0", times(z, p.lambda));
+        ASSERT_EQ(zoom::check_view(c, near_view), "");
+        ASSERT_EQ(zoom::check_view(c, far_view), "");
+        const image a = drawn(c, near_view);
+        const image b = drawn(c, far_view);
+        EXPECT_GT(a.count(), 400);
+        EXPECT_TRUE(lit_near_middle(a, 1));
+        const std::string name = std::string("self_similar_end_") + z;
+        EXPECT_EQ(far_pixels(a, b), "") << save_pbm(a, name + "_a") << " " << save_pbm(b, name + "_b");
+        EXPECT_EQ(far_pixels(b, a), "");
+        EXPECT_LE(differing(a, b), 2 * half_pixel_ties_max) << "of " << a.count() << " lit";
     }
 }
 

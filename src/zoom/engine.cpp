@@ -1,8 +1,9 @@
 // The view engine's descent. Parts larger than `fine_px` pixels are
 // carried in fixed point, curve units scaled by 2^-scale_exp, from the
-// base segment down; each part that reaches the view's scale is taken
-// over into doubles in the view's pixel frame and expanded there. A part
-// is cut as soon as its disk misses the picture.
+// base segment down, both ends of every part worked out from the
+// generator's own points; each part that reaches the view's scale is
+// taken over into doubles in the view's pixel frame and expanded there.
+// A part is cut as soon as its disk misses the picture.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,10 +65,9 @@ std::string read_coordinate(const std::string& text, const char* name, decimal& 
     return "";
 }
 
-std::string make_plan(const curve& c, const view& v, plan& p)
+// Why the curve or the view's depth cannot be drawn, or "".
+std::string checked_curve(const curve& c, const view& v)
 {
-    if (std::string why = checked_size(v.width, v.height); !why.empty())
-        return why;
     if (const auto n = static_cast<int>(c.points.size()); n < points_min || n > points_max)
         return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) +
                " points; got " + std::to_string(n);
@@ -80,17 +80,55 @@ std::string make_plan(const curve& c, const view& v, plan& p)
         return "the generator's first and last points coincide: the base segment has no length";
     if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_max))
         return "depth: " + std::to_string(v.depth) + " is not within 0.." + std::to_string(depth_max);
+    return "";
+}
 
+// The zoom text as a double within zoom_min .. zoom_max, or why not.
+std::string read_zoom(const std::string& text, double& zoom)
+{
     decimal z;
-    if (const std::string why = read_decimal(v.zoom, z); !why.empty())
-        return "zoom: " + quoted(v.zoom) + " " + why + "; a zoom is within " + zoom_min_text + ".." + zoom_max_text;
+    if (const std::string why = read_decimal(text, z); !why.empty())
+        return "zoom: " + quoted(text) + " " + why + "; a zoom is within " + zoom_min_text + ".." + zoom_max_text;
     if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
-        return "zoom: " + quoted(v.zoom) + " is not within " + zoom_min_text + ".." + zoom_max_text;
-    const double zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
+        return "zoom: " + quoted(text) + " is not within " + zoom_min_text + ".." + zoom_max_text;
+    zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
     if (zoom < zoom_min)
-        return "zoom: " + quoted(v.zoom) + " is not within " + zoom_min_text + ".." + zoom_max_text;
+        return "zoom: " + quoted(text) + " is not within " + zoom_min_text + ".." + zoom_max_text;
     if (!(zoom <= zoom_max))
-        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom, " + zoom_max_text;
+        return "zoom: " + quoted(text) + " is beyond the largest zoom, " + zoom_max_text;
+    return "";
+}
+
+// The view's centre, scaled into the fixed point.
+std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
+{
+    if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
+        return "center: too far from the curve";
+    return "";
+}
+
+// The default centre: the curve point at the middle of the 800 x 600
+// picture at zoom 1.
+std::string place_default_centre(const curve& c, plan& p)
+{
+    const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
+    const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
+    if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
+        return "the placement puts the picture's middle too far from the curve";
+    p.cx = to_fixed(x);
+    p.cy = to_fixed(y);
+    return "";
+}
+
+std::string make_plan(const curve& c, const view& v, plan& p)
+{
+    if (std::string why = checked_size(v.width, v.height); !why.empty())
+        return why;
+    if (std::string why = checked_curve(c, v); !why.empty())
+        return why;
+    double zoom = 0;
+    if (std::string why = read_zoom(v.zoom, zoom); !why.empty())
+        return why;
 
     decimal dx, dy;
     const bool centred = !v.center_x.empty() || !v.center_y.empty();
@@ -123,24 +161,14 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
-    // The rounding of thousands of fixed-point levels, some ten units in
-    // the last place each, must stay far below a pixel.
+    // The rounding of thousands of fixed-point levels, a few dozen units
+    // in the last place each, must stay far below a pixel: a child's ends
+    // are truncated twice each, and its d, their difference, carries its
+    // parent's error times the step, some 4 / (1 - ratio) units in all.
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
-    if (centred) {
-        if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
-            return "center: too far from the curve";
-    } else {
-        // The curve point at the middle of the 800 x 600 picture at zoom 1.
-        const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
-        const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
-        if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
-            return "the placement puts the picture's middle too far from the curve";
-        p.cx = to_fixed(x);
-        p.cy = to_fixed(y);
-    }
-    return "";
+    return centred ? place_centre(dx, dy, p) : place_default_centre(c, p);
 }
 
 // A part in the view's pixel frame: y down, so the generator acts
@@ -156,6 +184,18 @@ struct coarse_part {
     cplx a, d;  // pixel frame, rounded
     int left;
 };
+
+// A point in fixed point.
+struct fixed_point {
+    fixed x, y;
+};
+
+// The point a + z d of a fixed part, for a generator point z. Each
+// product is truncated; z = 0 and z = 1 give a and a + d exactly.
+fixed_point point_of(const coarse_part& q, cplx z)
+{
+    return {q.ax + q.dx * z.real() - q.dy * z.imag(), q.ay + q.dy * z.real() + q.dx * z.imag()};
+}
 
 // The picture being drawn, counting what it lights.
 struct canvas {
@@ -196,12 +236,14 @@ public:
 
     stats run()
     {
+        // The base segment, from the first generator point to the last,
+        // both as fixed values: exact for points down to 2^-380 of the
+        // curve's extent, which only tinier ones lose bits of.
         coarse_part root;
         root.ax = to_fixed(std::ldexp(p_.g.front().real(), -p_.scale_exp));
         root.ay = to_fixed(std::ldexp(p_.g.front().imag(), -p_.scale_exp));
-        const cplx d0 = p_.g.back() - p_.g.front();
-        root.dx = to_fixed(std::ldexp(d0.real(), -p_.scale_exp));
-        root.dy = to_fixed(std::ldexp(d0.imag(), -p_.scale_exp));
+        root.dx = to_fixed(std::ldexp(p_.g.back().real(), -p_.scale_exp)) - root.ax;
+        root.dy = to_fixed(std::ldexp(p_.g.back().imag(), -p_.scale_exp)) - root.ay;
         root.left = p_.depth;
         settle(root);
         if (!visible(root.a, root.d, root.left, slack(root.a, root.d, 1)))
@@ -296,15 +338,7 @@ private:
             const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
             if (!visible(a, d, left, slack(q.a, q.d, std::abs(gc_[i]))))
                 continue;
-            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
-            const double hx = hc_[i].real(), hy = -hc_[i].imag();
-            coarse_part c;
-            c.ax = q.ax + q.dx * gx - q.dy * gy;
-            c.ay = q.ay + q.dy * gx + q.dx * gy;
-            c.dx = q.dx * hx - q.dy * hy;
-            c.dy = q.dy * hx + q.dx * hy;
-            c.left = left;
-            settle(c);
+            const coarse_part c = child(q, i, left);
             const int level = static_cast<int>(stack.size());
             st_.deepest = std::max(st_.deepest, level);
             if (std::abs(c.d) * (std::abs(cc_) + reach(left)) <= fine_px) {
@@ -318,8 +352,43 @@ private:
         }
     }
 
+    // Child i of a fixed part, a + g_i d -> a + g_i+1 d, both ends from
+    // the generator's own points: children that meet share that point to
+    // the last bit, and the last child ends where its part does (the
+    // generator's last point is 1 when it runs from 0 to 1). Its d is the
+    // difference of its ends, not d times the step g_i+1 - g_i, which is
+    // not always a double: a step rounded to one would expand other maps
+    // than the generator's, whose curve lies some 1e-16 of its size away.
+    coarse_part child(const coarse_part& q, std::size_t i, int left) const
+    {
+        const fixed_point s = point_of(q, p_.g[i]), e = point_of(q, p_.g[i + 1]);
+        coarse_part c;
+        c.ax = s.x;
+        c.ay = s.y;
+        c.dx = e.x - s.x;
+        c.dy = e.y - s.y;
+        c.left = left;
+        settle(c);
+        return c;
+    }
+
     // Expands a part in the pixel frame, depth first, children in curve
     // order. Written out in doubles: this loop is where a frame's time goes.
+    //
+    // Here a child's d is d times the step h_i = g_i+1 - g_i as a double,
+    // within eps = 2^-53 of the true step, relative; the rounding stays
+    // far below a pixel. A part comes here at most 2e6 px long (its disk,
+    // of radius at least half its length, fits fine_px) and near the
+    // picture, so a sum rounds by at most eps times some 3e6 px, 3e-10 px,
+    // and far less once parts are small. d gains a relative error of at
+    // most 4 eps a level (the step's rounding and the product's), 4 k eps
+    // after k levels, when it is at most 2e6 r^k px long (r: the longest
+    // step); a part's points k levels down move by |g_i| times that, and
+    // the sum over k, 8e6 eps r / (1 - r)^2, is 8e-8 px for r = 0.9 and
+    // 9e-6 px for r = 0.99. Neighbouring children meet to within as much:
+    // child i ends at a + g_i d + h_i d, child i + 1 starts at a + g_i+1 d,
+    // apart by the rounding of h_i and of the sums, some 1e-9 px, and the
+    // parts below them move by no more than the above.
     void fine(const fine_part& top, int level)
     {
         struct item {
