@@ -6,7 +6,7 @@ function(koch_sources root)
   # GL-free.
   set(curve state.cpp walk.cpp curve.cpp fit.cpp)
   # The view engine; GL-free, file-free, stateless.
-  set(zoom fixed.cpp decimal.cpp bound.cpp engine.cpp)
+  set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp)
   # A stage's picture, without GL or files: what the page shares with
   # koch-render.
   set(stage picture.cpp)

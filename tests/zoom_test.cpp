@@ -3,14 +3,15 @@
 // long-double expansion and against koch-render's pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "curve/fit.h"
 #include "curve/state.h"
 #include "render/picture.h"
-#include "curve/fit.h"
 #include "zoom/view.h"
 #include "zoom_support.h"
 
@@ -326,6 +327,58 @@ TEST(StageView, AtZoomOneIsKochRendersPicture)
             EXPECT_LE(diff, r.unsure);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zoom_test;
+
+// The page's frame, checked and drawn in one call, is the mask's picture
+// in colour: yellow (255, 255, 0) where the mask has 1, opaque black
+// elsewhere, with the same statistics.
+TEST(RgbaFrame, IsTheMaskInColour)
+{
+    const struct {
+        int preset;
+        zoom::view v;
+    } cases[] = {
+        {1, zoom::view{320, 200, "", "", "1", zoom::depth_pixel}},
+        {7, zoom::view{97, 61, "0.5", "0.5", "40", zoom::depth_pixel}},
+        {2, zoom::view{160, 120, "", "", "1", 3}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE("preset " + std::to_string(t.preset));
+        const curve c = preset_curve(t.preset);
+        zoom::stats mask_stats;
+        const image mask = drawn(c, t.v, &mask_stats);
+        std::vector<std::uint8_t> rgba(mask.pix.size() * 4, 77);
+        zoom::stats st;
+        ASSERT_EQ(zoom::draw_view_rgba(c, t.v, rgba.data(), st), "");
+        EXPECT_EQ(st.lit, mask_stats.lit);
+        EXPECT_EQ(st.parts, mask_stats.parts);
+        EXPECT_GT(st.lit, 0);
+        std::int64_t wrong = 0;
+        for (std::size_t i = 0; i < mask.pix.size(); ++i) {
+            const std::uint8_t want[] = {static_cast<std::uint8_t>(mask.pix[i] ? 255 : 0),
+                                         static_cast<std::uint8_t>(mask.pix[i] ? 255 : 0), 0, 255};
+            wrong += !std::equal(want, want + 4, rgba.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A view that cannot be drawn says why and leaves the caller's memory
+// as it was.
+TEST(RgbaFrame, RefusesABadViewWithoutWriting)
+{
+    std::vector<std::uint8_t> rgba(16 * 16 * 4, 77);
+    zoom::stats st;
+    const std::string why =
+        zoom::draw_view_rgba(preset_curve(1), zoom::view{16, 16, "", "", "1e200", zoom::depth_pixel}, rgba.data(), st);
+    EXPECT_NE(why.find("zoom"), std::string::npos) << why;
+    EXPECT_EQ(std::count(rgba.begin(), rgba.end(), 77), static_cast<std::ptrdiff_t>(rgba.size()));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // Worker. Coarse levels are carried in extended precision, fine levels in
 // doubles in the view's own frame; parts whose region misses the picture
 // are cut before they are expanded.
+//
+// Errors: nothing throws. What checks a view returns "" or one line
+// naming the problem; what draws expects a view that passes, and
+// reports a frame stopped by its work bound in stats.complete.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +53,14 @@ struct stats {
 // (0: no bound) with stats.complete false.
 stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic,
                 std::int64_t max_parts = 0);
+
+// One frame for a page, checked and drawn with one plan: RGBA straight
+// into `rgba`, width * height * 4 bytes that the caller owns, yellow
+// (255, 255, 0, 255) where the curve is and opaque black elsewhere.
+// Returns "" with the frame's stats, or why the view cannot be drawn,
+// with `rgba` untouched.
+std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st,
+                           std::int64_t max_parts = 0);
 
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,

@@ -1,0 +1,325 @@
+// The view engine's descent. Parts larger than `fine_px` pixels are
+// carried in fixed point, curve units scaled by 2^-scale_exp, from the
+// base segment down, both ends of every part worked out from the
+// generator's own points; each part that reaches the view's scale is
+// taken over into doubles in the view's pixel frame and expanded there.
+// A part is cut as soon as its disk misses the picture. The sink gets
+// the drawn parts: line() for any segment, inside() for one at most a
+// pixel long wholly inside the picture. No failures: the plan is
+// checked, and the work bound ends a descent with stats.complete false.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "zoom/plan.h"
+
+namespace zoom {
+
+// A part in the view's pixel frame: y down, so the generator acts
+// conjugated. a is the start, d the vector to the end.
+struct fine_part {
+    cplx a, d;
+    int left;   // stages still to expand; -1 in pixel mode
+};
+
+// A part in fixed point, with its pixel-frame values for the cut test.
+struct coarse_part {
+    fixed ax, ay, dx, dy;
+    cplx a, d;  // pixel frame, rounded
+    int left;
+};
+
+// A point in fixed point.
+struct fixed_point {
+    fixed x, y;
+};
+
+// The point a + z d of a fixed part, for a generator point z. Each
+// product is truncated; z = 0 and z = 1 give a and a + d exactly.
+fixed_point point_of(const coarse_part& q, cplx z)
+{
+    return {q.ax + q.dx * z.real() - q.dy * z.imag(), q.ay + q.dy * z.real() + q.dx * z.imag()};
+}
+
+template <class Sink>
+class descent {
+public:
+    descent(const plan& p, Sink& sink, std::int64_t max_parts)
+        : p_(p), sink_(sink), max_parts_(max_parts)
+    {
+        for (const cplx& q : p.g)
+            gc_.push_back(std::conj(q));
+        for (std::size_t i = 0; i + 1 < p.g.size(); ++i)
+            hc_.push_back(std::conj(p.g[i + 1] - p.g[i]));
+        cc_ = std::conj(p.bound.center);
+        xmax_ = p.width - 0.5;
+        ymax_ = p.height - 0.5;
+        if (p.depth == depth_pixel) {
+            const double l2 = p.bound.limit * p.bound.limit;
+            leaf2_ = 0.25 / l2;
+            // Recursion only as deep as a few hundred levels: parts at
+            // most 64 pixels across, with enough contraction.
+            const double levels = std::log(128.0) / -std::log(p.bound.ratio);
+            inside_len2_ = levels <= 300 ? 64.0 * 64.0 / l2 : 0;
+        }
+    }
+
+    stats run()
+    {
+        // The base segment, from the first generator point to the last,
+        // both as fixed values: exact for points down to 2^-380 of the
+        // curve's extent, which only tinier ones lose bits of.
+        coarse_part root;
+        root.ax = to_fixed(std::ldexp(p_.g.front().real(), -p_.scale_exp));
+        root.ay = to_fixed(std::ldexp(p_.g.front().imag(), -p_.scale_exp));
+        root.dx = to_fixed(std::ldexp(p_.g.back().real(), -p_.scale_exp)) - root.ax;
+        root.dy = to_fixed(std::ldexp(p_.g.back().imag(), -p_.scale_exp)) - root.ay;
+        root.left = p_.depth;
+        settle(root);
+        if (!visible(root.a, root.d, root.left, slack(root.a, root.d, 1)))
+            return st_;
+        if (std::abs(root.d) * reach(root.left) <= fine_px)
+            fine(fine_part{root.a, root.d, root.left}, 0);
+        else
+            coarse(root);
+        return st_;
+    }
+
+private:
+    const plan& p_;
+    Sink& sink_;
+    std::int64_t max_parts_;
+    std::vector<cplx> gc_, hc_;  // conjugated points and segments
+    cplx cc_;
+    double xmax_, ymax_;
+    stats st_;
+    double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
+    double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
+
+    double reach(int left) const
+    {
+        if (left < 0)
+            return p_.bound.limit;
+        const double r = p_.bound.radius[static_cast<std::size_t>(left)];
+        return p_.bound.limit > 0 ? std::min(r, p_.bound.limit) : r;
+    }
+
+    bool over_budget()
+    {
+        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+            st_.complete = false;
+            return true;
+        }
+        return false;
+    }
+
+    // Pixel-frame values of a fixed part, to double precision.
+    void settle(coarse_part& q) const
+    {
+        q.a = p_.mid + cplx(to_double(q.ax - p_.cx), -to_double(q.ay - p_.cy)) * p_.unit_px;
+        q.d = cplx(to_double(q.dx), -to_double(q.dy)) * p_.unit_px;
+    }
+
+    // How far the pixel-frame values of a child at a + g d, worked out
+    // from rounded a and d, can be off: far below a pixel once the parts
+    // are fine, a margin against the doubles' relative error while they
+    // are coarse.
+    double slack(cplx a, cplx d, double g) const
+    {
+        return 1e-9 * (std::abs(a - p_.mid) + std::abs(d) * (g + std::abs(cc_) + 1));
+    }
+
+    // Whether the disk of part a -> a + d, `left` stages deep, can touch
+    // the picture. `slack` covers the rounding of a and d.
+    bool visible(cplx a, cplx d, int left, double slack = 0) const
+    {
+        const cplx centre = a + cc_ * d;
+        const double r = std::abs(d) * reach(left) * (1 + 1e-9) + 1 + slack;
+        const double nx = std::clamp(centre.real(), -0.5, xmax_);
+        const double ny = std::clamp(centre.imag(), -0.5, ymax_);
+        const double ex = centre.real() - nx, ey = centre.imag() - ny;
+        return ex * ex + ey * ey <= r * r;
+    }
+
+    void coarse(const coarse_part& root)
+    {
+        struct frame {
+            coarse_part part;
+            std::size_t next;
+        };
+        std::vector<frame> stack{{root, 0}};
+        ++st_.parts;
+        while (!stack.empty()) {
+            if (over_budget())
+                return;
+            frame& f = stack.back();
+            if (f.part.left == 0) {
+                long_line(f.part);
+                stack.pop_back();
+                continue;
+            }
+            if (f.next == hc_.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const std::size_t i = f.next++;
+            const coarse_part& q = f.part;
+            const int left = q.left < 0 ? -1 : q.left - 1;
+            const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
+            if (!visible(a, d, left, slack(q.a, q.d, std::abs(gc_[i]))))
+                continue;
+            const coarse_part c = child(q, i, left);
+            const int level = static_cast<int>(stack.size());
+            st_.deepest = std::max(st_.deepest, level);
+            if (std::abs(c.d) * (std::abs(cc_) + reach(left)) <= fine_px) {
+                fine(fine_part{c.a, c.d, c.left}, level);
+                if (!st_.complete)
+                    return;
+            } else {
+                ++st_.parts;
+                stack.push_back({c, 0});
+            }
+        }
+    }
+
+    // Child i of a fixed part, a + g_i d -> a + g_i+1 d, both ends from
+    // the generator's own points: children that meet share that point to
+    // the last bit, and the last child ends where its part does (the
+    // generator's last point is 1 when it runs from 0 to 1). Its d is the
+    // difference of its ends, not d times the step g_i+1 - g_i, which is
+    // not always a double: a step rounded to one would expand other maps
+    // than the generator's, whose curve lies some 1e-16 of its size away.
+    coarse_part child(const coarse_part& q, std::size_t i, int left) const
+    {
+        const fixed_point s = point_of(q, p_.g[i]), e = point_of(q, p_.g[i + 1]);
+        coarse_part c;
+        c.ax = s.x;
+        c.ay = s.y;
+        c.dx = e.x - s.x;
+        c.dy = e.y - s.y;
+        c.left = left;
+        settle(c);
+        return c;
+    }
+
+    // Expands a part in the pixel frame, depth first, children in curve
+    // order. Written out in doubles: this loop is where a frame's time goes.
+    //
+    // Here a child's d is d times the step h_i = g_i+1 - g_i as a double,
+    // within eps = 2^-53 of the true step, relative; the rounding stays
+    // far below a pixel. A part comes here at most 2e6 px long (its disk,
+    // of radius at least half its length, fits fine_px) and near the
+    // picture, so a sum rounds by at most eps times some 3e6 px, 3e-10 px,
+    // and far less once parts are small. d gains a relative error of at
+    // most 4 eps a level (the step's rounding and the product's), 4 k eps
+    // after k levels, when it is at most 2e6 r^k px long (r: the longest
+    // step); a part's points k levels down move by |g_i| times that, and
+    // the sum over k, 8e6 eps r / (1 - r)^2, is 8e-8 px for r = 0.9 and
+    // 9e-6 px for r = 0.99. Neighbouring children meet to within as much:
+    // child i ends at a + g_i d + h_i d, child i + 1 starts at a + g_i+1 d,
+    // apart by the rounding of h_i and of the sums, some 1e-9 px, and the
+    // parts below them move by no more than the above.
+    void fine(const fine_part& top, int level)
+    {
+        struct item {
+            double ax, ay, dx, dy;
+            int left, level;
+        };
+        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level}};
+        const std::size_t n = hc_.size();
+        const double cx = p_.bound.center.real(), cy = p_.bound.center.imag();
+        const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
+        while (!stack.empty()) {
+            if (over_budget())
+                return;
+            const item q = stack.back();
+            stack.pop_back();
+            ++st_.parts;
+            st_.deepest = std::max(st_.deepest, q.level);
+            const double len2 = q.dx * q.dx + q.dy * q.dy;
+            if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
+                sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
+                continue;
+            }
+            if (q.left < 0 && len2 <= inside_len2_ &&
+                wholly_inside(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
+                --st_.parts;
+                inside(q.ax, q.ay, q.dx, q.dy, q.level);
+                if (!st_.complete)
+                    return;
+                continue;
+            }
+            const int left = q.left < 0 ? -1 : q.left - 1;
+            const double rk = reach(left) * (1 + 1e-9);
+            for (std::size_t i = n; i-- > 0;) {
+                const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+                const double hx = hc_[i].real(), hy = -hc_[i].imag();
+                const double ax = q.ax + gx * q.dx + gy * q.dy, ay = q.ay + gx * q.dy - gy * q.dx;
+                const double dx = hx * q.dx + hy * q.dy, dy = hx * q.dy - hy * q.dx;
+                const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
+                const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
+                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
+                if (ex * ex + ey * ey <= r * r)
+                    stack.push_back({ax, ay, dx, dy, left, q.level + 1});
+            }
+        }
+    }
+
+    // Whether a disk lies inside the picture, clear of its edges: then so
+    // does every part below it, and no test is needed down there.
+    bool wholly_inside(double ox, double oy, double r) const
+    {
+        const double m = r + 1e-6;
+        return ox - m >= -0.5 && oy - m >= -0.5 && ox + m <= xmax_ && oy + m <= ymax_;
+    }
+
+    // Pixel mode below a part that lies wholly inside the picture: plain
+    // recursion, nothing to cut.
+    void inside(double ax, double ay, double dx, double dy, int level)
+    {
+        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+            st_.complete = false;
+            return;
+        }
+        ++st_.parts;
+        st_.deepest = std::max(st_.deepest, level);
+        const double len2 = dx * dx + dy * dy;
+        if (len2 <= leaf2_) {
+            sink_.inside(ax, ay, ax + dx, ay + dy);
+            return;
+        }
+        for (std::size_t i = 0; i < hc_.size() && st_.complete; ++i) {
+            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
+            const double hx = hc_[i].real(), hy = -hc_[i].imag();
+            inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1);
+        }
+    }
+
+    // A leaf larger than fine_px: the segment through the point nearest
+    // the picture's middle, found in fixed point, cut to the picture.
+    void long_line(const coarse_part& q)
+    {
+        const double len2 = std::norm(q.d);
+        const double t = std::clamp(-((q.a.real() - p_.mid.real()) * q.d.real() +
+                                      (q.a.imag() - p_.mid.imag()) * q.d.imag()) / len2,
+                                    0.0, 1.0);
+        coarse_part n;
+        n.ax = q.ax + q.dx * t;
+        n.ay = q.ay + q.dy * t;
+        n.dx = q.dx;
+        n.dy = q.dy;
+        settle(n);
+        const double len = std::sqrt(len2);
+        const cplx dir = q.d / len;
+        const double room = p_.width + p_.height + 4.0;
+        const double s0 = std::max(-t * len, -room), s1 = std::min((1 - t) * len, room);
+        line(n.a + s0 * dir, n.a + s1 * dir);
+    }
+
+    void line(cplx from, cplx to) { sink_.line(from.real(), from.imag(), to.real(), to.imag()); }
+};
+
+}  // namespace zoom

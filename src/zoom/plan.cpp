@@ -1,0 +1,154 @@
+#include "zoom/plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "zoom/decimal.h"
+
+namespace zoom {
+
+namespace {
+
+// The caller's text as a message quotes it: its first 40 characters,
+// control characters written \xHH so that the message stays one line.
+std::string quoted(const std::string& text)
+{
+    std::string q = "'";
+    for (const char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            q += hex;
+        } else {
+            q += c;
+        }
+    }
+    return q + (text.size() > 40 ? "...'" : "'");
+}
+
+std::string checked_size(int w, int h)
+{
+    if (w < 1 || w > size_max || h < 1 || h > size_max)
+        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." + std::to_string(size_max) + " each way";
+    return "";
+}
+
+std::string read_coordinate(const std::string& text, const char* name, decimal& d)
+{
+    const std::string why = read_decimal(text, d);
+    if (!why.empty())
+        return std::string("center: ") + name + " " + quoted(text) + " " + why;
+    return "";
+}
+
+// Why the curve or the view's depth cannot be drawn, or "".
+std::string checked_curve(const curve& c, const view& v)
+{
+    if (const auto n = static_cast<int>(c.points.size()); n < points_min || n > points_max)
+        return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) +
+               " points; got " + std::to_string(n);
+    for (const point& q : c.points)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            return "the generator's points must be finite numbers";
+    if (!(std::isfinite(c.scale) && c.scale > 0 && std::isfinite(c.ox) && std::isfinite(c.oy)))
+        return "the curve's placement is not a finite positive scale and origin";
+    if (c.points.front().x == c.points.back().x && c.points.front().y == c.points.back().y)
+        return "the generator's first and last points coincide: the base segment has no length";
+    if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_max))
+        return "depth: " + std::to_string(v.depth) + " is not within 0.." + std::to_string(depth_max);
+    return "";
+}
+
+// The zoom text as a double within zoom_min .. zoom_max, or why not.
+std::string read_zoom(const std::string& text, double& zoom)
+{
+    decimal z;
+    if (const std::string why = read_decimal(text, z); !why.empty())
+        return "zoom: " + quoted(text) + " " + why + "; a zoom is within " + zoom_min_text + ".." + zoom_max_text;
+    if (z.neg || z.digits.empty() || magnitude10(z) < -3.5)
+        return "zoom: " + quoted(text) + " is not within " + zoom_min_text + ".." + zoom_max_text;
+    zoom = magnitude10(z) > 121 ? HUGE_VAL : to_double(z);
+    if (zoom < zoom_min)
+        return "zoom: " + quoted(text) + " is not within " + zoom_min_text + ".." + zoom_max_text;
+    if (!(zoom <= zoom_max))
+        return "zoom: " + quoted(text) + " is beyond the largest zoom, " + zoom_max_text;
+    return "";
+}
+
+// The view's centre, scaled into the fixed point.
+std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
+{
+    if (!to_fixed(dx, p.scale_exp, p.cx) || !to_fixed(dy, p.scale_exp, p.cy))
+        return "center: too far from the curve";
+    return "";
+}
+
+// The default centre: the curve point at the middle of the 800 x 600
+// picture at zoom 1.
+std::string place_default_centre(const curve& c, plan& p)
+{
+    const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
+    const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
+    if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
+        return "the placement puts the picture's middle too far from the curve";
+    p.cx = to_fixed(x);
+    p.cy = to_fixed(y);
+    return "";
+}
+
+}  // namespace
+
+std::string make_plan(const curve& c, const view& v, plan& p)
+{
+    if (std::string why = checked_size(v.width, v.height); !why.empty())
+        return why;
+    if (std::string why = checked_curve(c, v); !why.empty())
+        return why;
+    double zoom = 0;
+    if (std::string why = read_zoom(v.zoom, zoom); !why.empty())
+        return why;
+
+    decimal dx, dy;
+    const bool centred = !v.center_x.empty() || !v.center_y.empty();
+    if (centred) {
+        if (std::string why = read_coordinate(v.center_x, "x", dx); !why.empty())
+            return why;
+        if (std::string why = read_coordinate(v.center_y, "y", dy); !why.empty())
+            return why;
+    }
+
+    p.g.clear();
+    for (const point& q : c.points)
+        p.g.emplace_back(q.x, q.y);
+    p.depth = v.depth;
+    p.bound = bound_of(p.g, v.depth == depth_pixel ? 0 : v.depth);
+    if (v.depth == depth_pixel && p.bound.limit == 0)
+        return "the generator does not contract (segment " + std::to_string(p.bound.longest + 1) +
+               " is as long as the base segment or longer), so the curve has no limit to draw "
+               "down to the pixel; choose a finite depth";
+    const double reach = v.depth == depth_pixel ? p.bound.limit : p.bound.radius.back();
+    const cplx a0 = p.g.front(), d0 = p.g.back() - p.g.front();
+    const double extent = std::abs(a0) + std::abs(d0) * (std::abs(p.bound.center) + reach);
+    if (!std::isfinite(extent) || extent > 1e300 || extent < 1e-300)
+        return "the curve's coordinates overflow at this depth; choose a smaller one";
+
+    p.width = v.width;
+    p.height = v.height;
+    p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0);
+    std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
+    p.unit_px = std::ldexp(p.k, p.scale_exp);
+    if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
+        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
+    // The rounding of thousands of fixed-point levels, a few dozen units
+    // in the last place each, must stay far below a pixel: a child's ends
+    // are truncated twice each, and its d, their difference, carries its
+    // parent's error times the step, some 4 / (1 - ratio) units in all.
+    if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
+        return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
+    p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
+    return centred ? place_centre(dx, dy, p) : place_default_centre(c, p);
+}
+
+}  // namespace zoom

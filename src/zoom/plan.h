@@ -1,0 +1,32 @@
+// A view worked out once before it is drawn: the generator, its disk
+// bound, the scale and the centre in fixed point. make_plan returns ""
+// or one line naming what is wrong with the curve or the view.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "zoom/bound.h"
+#include "zoom/fixed.h"
+#include "zoom/view.h"
+
+namespace zoom {
+
+constexpr double fine_px = 1e6;  // parts this size and smaller go to doubles
+
+// Everything a descent needs, worked out once per view.
+struct plan {
+    std::vector<cplx> g;      // generator points, curve units, y up
+    disk_bound bound;
+    int depth = depth_pixel;
+    int width = 0, height = 0;
+    double k = 0;             // pixels per curve unit
+    int scale_exp = 0;        // fixed values are curve units times 2^-scale_exp
+    double unit_px = 0;       // pixels per fixed unit: k * 2^scale_exp
+    fixed cx, cy;             // the centre, scaled
+    cplx mid;                 // the picture's middle, pixels
+};
+
+std::string make_plan(const curve& c, const view& v, plan& p);
+
+}  // namespace zoom

@@ -1,0 +1,81 @@
+// Drawn parts into pixels: the picture's canvas, the plotter that walks
+// a segment's pixels between its rounded ends, and the tracer that
+// hands segments on. No failures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "curve/raster.h"
+#include "zoom/view.h"
+
+namespace zoom {
+
+// The picture being drawn, Bytes bytes a pixel, rows from the top,
+// counting what it lights. A pixel is lit once its first byte is not 0;
+// `ink` is what a lit pixel holds.
+template <int Bytes>
+struct canvas {
+    std::uint8_t* pix;
+    int w;
+    std::array<std::uint8_t, Bytes> ink;
+    std::int64_t lit = 0;
+
+    void light(int x, int y)
+    {
+        std::uint8_t* px =
+            pix + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * Bytes;
+        lit += px[0] == 0;
+        std::memcpy(px, ink.data(), Bytes);
+    }
+};
+
+// Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
+// picture on each side (Liang-Barsky); false when nothing is left.
+bool clip(double w, double h, double& x0, double& y0, double& x1, double& y1);
+
+inline int pixel_of(double v)
+{
+    const double u = v + 0.5;
+    const int t = static_cast<int>(u);
+    return t > u ? t - 1 : t;  // floor, without a call
+}
+
+// Hands a trace's segments on, wherever they are.
+struct tracer {
+    const segment_sink& f;
+    void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+    void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+};
+
+// Draws segments into the canvas with the viewer's line walk between
+// their rounded ends.
+template <class Canvas>
+struct plotter {
+    Canvas& cv;
+    int w, h;
+
+    void line(double x0, double y0, double x1, double y1)
+    {
+        const bool near = x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h;
+        if (!near && !clip(w, h, x0, y0, x1, y1))
+            return;
+        const int px0 = pixel_of(x0), py0 = pixel_of(y0), px1 = pixel_of(x1), py1 = pixel_of(y1);
+        // The line walk clips point by point but expects lines that are
+        // not wholly beyond an edge.
+        if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+    }
+
+    // A segment at most a pixel long inside the picture: its two rounded
+    // ends are the whole of its line.
+    void inside(double x0, double y0, double x1, double y1)
+    {
+        cv.light(static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5));
+        cv.light(static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
+    }
+};
+
+}  // namespace zoom
