@@ -556,6 +556,75 @@ TEST(Cli, BinaryFormatIsRefusedOnATerminal)
     }
 }
 
+// A terminal named as the file gets no binary data either; an SVG is
+// text and goes to it.
+TEST(Cli, BinaryFormatIsRefusedOnATerminalByName)
+{
+    const struct {
+        const char* format;
+        int status;
+    } cases[] = {{"png", 2}, {"gif", 2}, {"svg", 0}};
+    for (const auto& c : cases) {
+        const terminal_ends ends = open_terminal();
+        if (!ends.missing.empty())
+            GTEST_SKIP() << ends.missing;
+        const std::string tty = ttyname(ends.child_end);
+        const run_result r = run_render({"-p", "1", "-d", "1", "-o", tty, "--format", c.format});
+        close(ends.terminal);
+        close(ends.child_end);
+        EXPECT_EQ(r.status, c.status) << c.format << ": " << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, "koch-render: '" + tty + "' is a terminal, which binary data would garble: name a file\n");
+        }
+    }
+}
+
+// An SVG that cannot be written says why, as PNG and GIF do: /dev/full
+// takes nothing.
+TEST(Cli, FailedSvgWriteNamesTheCause)
+{
+    for (const std::string zoom : {"", "1"}) {
+        std::vector<std::string> args{"-p", "1", "-d", "2", "-o", "/dev/full", "--format", "svg"};
+        if (!zoom.empty())
+            args.insert(args.end(), {"--zoom", zoom});
+        const run_result r = run_render(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "koch-render: cannot write '/dev/full': " + std::string(std::strerror(ENOSPC)) + "\n");
+    }
+}
+
+// A writable file in a folder that the user may not add files to cannot
+// be replaced all or nothing; the message names the folder. Root may add
+// files anywhere, so a root test process runs koch-render as nobody.
+TEST(Cli, FolderTheUserMayNotWriteIsNamed)
+{
+    scratch_dir dir;
+    const std::string folder = dir / "locked";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string file = folder + "/open.png";
+    make_file(file, 0666);
+    chmod(file.c_str(), 0666);
+    uid_t uid = same_user;
+    gid_t gid = 0;
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "root, and no user nobody to run as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        chmod(dir.path.c_str(), 0755);
+    }
+    chmod(folder.c_str(), 0555);
+    const run_result r = run_command({KOCH_RENDER, "-p", "1", "-d", "2", "-o", file}, uid, gid);
+    chmod(folder.c_str(), 0755);
+    if (r.status == 126 || r.status == 127)
+        GTEST_SKIP() << "cannot run " << KOCH_RENDER << " as user " << uid;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "koch-render: cannot write '" + file + "': cannot make a file in its folder '" + folder + "' (" +
+                         std::strerror(EACCES) + ")\n");
+    EXPECT_TRUE(read_text(file) == "old") << "the file was replaced";
+}
+
 // Killed while it works, a run leaves nothing: the data is in an unnamed
 // file until it is complete. Where the folder's file system has no
 // unnamed files, a hidden temporary would stay: skipped.

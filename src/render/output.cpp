@@ -87,6 +87,30 @@ void refuse_unwritable(const std::string& target, const std::string& path)
     io_failure(target, errno);
 }
 
+// Whether the character device at `path` is a terminal; opening it
+// neither makes it the controlling terminal nor waits for a modem.
+bool is_terminal(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;  // the write itself will say why
+    const bool tty = isatty(fd) != 0;
+    close(fd);
+    return tty;
+}
+
+// The failure of making the temporary in `folder`: a folder that the
+// user may not add files to is named, as the target file itself may be
+// writable.
+[[noreturn]] void folder_failure(const std::string& target, const std::string& folder, int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS)
+        throw failure{status_io, "cannot write " + output_name(target) + ": cannot make a file in " +
+                                     (names_stdout(target) ? "the folder '" : "its folder '") + folder + "' (" +
+                                     std::strerror(error) + ")"};
+    io_failure(target, error);
+}
+
 mode_t new_file_mode()
 {
     const mode_t mask = umask(0);
@@ -138,6 +162,11 @@ output_file::output_file(const std::string& target, bool binary) : target_(targe
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A device or a pipe (/dev/null, a FIFO, /dev/stdout on a pipe) is
         // written into, as cp writes into it; a rename would replace it.
+        // A terminal by name gets no binary data, as standard output on
+        // one gets none.
+        if (binary && S_ISCHR(st.st_mode) && is_terminal(target))
+            throw failure{status_usage, output_name(target) + " is a terminal, which binary data would garble: "
+                                                              "name a file"};
         refuse_unwritable(target, target);
         temp_ = target;
         direct_ = true;
@@ -161,14 +190,14 @@ void output_file::open_temporary(const std::string& folder)
         // These three say that the file system or kernel has no unnamed
         // files; any other error is the folder's own.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            io_failure(target_, errno);
+            folder_failure(target_, folder, errno);
     }
     std::string name = folder + "/." + (path_.empty() ? "koch-render" : name_of(path_)) + ".XXXXXX";
     if (name.size() >= sizeof pending)
         io_failure(target_, ENAMETOOLONG);
     fd_ = mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0)
-        io_failure(target_, errno);
+        folder_failure(target_, folder, errno);
     temp_ = name;
     named_ = true;
     set_pending(target_, name);

@@ -1,6 +1,8 @@
 #include "render/svg_file.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 
 #include "render/picture.h"
@@ -18,6 +20,23 @@ void put_number(std::string& out, double x, double y)
 }
 
 }  // namespace
+
+// The stream sets errno where its write or close fails and keeps it: a
+// failed stream makes no further calls.
+void svg_open(std::ofstream& svg, const std::string& path)
+{
+    errno = 0;
+    svg.open(path, std::ios::binary | std::ios::trunc);
+    if (!svg)
+        throw failure{status_io, errno ? std::strerror(errno) : "cannot open the file"};
+}
+
+void svg_close(std::ofstream& svg)
+{
+    svg.close();
+    if (!svg)
+        throw failure{status_io, errno ? std::strerror(errno) : "writing SVG failed"};
+}
 
 void svg_begin(std::ostream& svg, int width, int height)
 {
@@ -73,7 +92,8 @@ void svg_paths::finish()
 
 void write_stage_svg(const std::string& path, const curve& c, int depth)
 {
-    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
+    std::ofstream svg;
+    svg_open(svg, path);
     svg_begin(svg, picture_width, picture_height);
     // Pixel coordinates of the viewer's mapping, without its rounding.
     const auto px = [&c](double x) { return c.ox + x * c.scale; };
@@ -83,7 +103,5 @@ void write_stage_svg(const std::string& path, const curve& c, int depth)
     walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
     paths.finish();
     svg_end(svg);
-    svg.close();
-    if (!svg)
-        throw failure{status_io, "writing SVG failed"};
+    svg_close(svg);
 }

@@ -2,6 +2,7 @@
 // pieces that every SVG reader takes.
 #pragma once
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,11 @@ constexpr int svg_path_points = 500;
 // in pixel coordinates before rounding, shortest round-trip decimals,
 // yellow on a black 800 x 600 background. Throws a failure.
 void write_stage_svg(const std::string& path, const curve& c, int depth);
+
+// Opens `path` for an SVG, and closes it once written; each throws the
+// I/O failure that stopped it, named by the system's error.
+void svg_open(std::ofstream& svg, const std::string& path);
+void svg_close(std::ofstream& svg);
 
 // The SVG's head for a width x height picture, its black background and
 // the group that holds the yellow paths; and its end.

@@ -77,7 +77,8 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
 
 void write_view_svg(const std::string& path, const curve& c, const zoom::view& v)
 {
-    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
+    std::ofstream svg;
+    svg_open(svg, path);
     svg_begin(svg, v.width, v.height);
     svg_paths paths(svg);
     double last_x = NAN, last_y = NAN;
@@ -97,9 +98,7 @@ void write_view_svg(const std::string& path, const curve& c, const zoom::view& v
         refuse_unfinished(v);
     paths.finish();
     svg_end(svg);
-    svg.close();
-    if (!svg)
-        throw failure{status_io, "writing SVG failed"};
+    svg_close(svg);
 }
 
 // The zoom video from v's zoom to the job's zoom-to; or else the view's
