@@ -70,7 +70,7 @@ void exact_decimal(const std::string& text)
 void generator(const std::string& text)
 {
     const auto points = parse_generator(text);
-    if (points.size() < 2 || points.size() > generator_points_max)
+    if (points.size() < 2 || points.size() > points_max)
         std::abort();
     for (const auto& [x, y] : points)
         if (!std::isfinite(x) || !std::isfinite(y))

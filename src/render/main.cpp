@@ -6,8 +6,11 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "curve/limits.h"
+#include "curve/state.h"
 #include "render/failure.h"
 #include "render/job.h"
 #include "render/picture.h"
@@ -16,38 +19,45 @@
 
 namespace {
 
-const char usage[] =
-    "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
-    "                   [--format png|gif|svg]\n"
-    "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
-    "                   [--zoom-to Z2 --frames F] -o FILE\n"
-    "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
-    "  -p, --preset K       built-in curve K, 1..8 (default 1), with its placement\n"
-    "  -g, --generator PTS  own generator of 2 to 32 points \"x,y x,y ...\", curve units,\n"
-    "                       y up; placed to fit the picture unless --origin/--scale\n"
-    "  -d, --depth N        stage 0..29 (default: the preset's deepest stage; for -g the\n"
-    "                       deepest with at most 2000000 leaf segments; for an SVG at\n"
-    "                       most 2000000 segments)\n"
-    "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
-    "      --scale S        pixels per curve unit (> 0); the two go together\n"
-    "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
-    "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
-    "                       FILE.svg: the stage as paths (at most 2000000 segments);\n"
-    "                       -: standard output, with --format\n"
-    "      --format F       png, gif or svg, whatever FILE's name\n"
-    "A view shows any window of the plane at any magnification:\n"
-    "      --size WxH       picture size, 1..8192 each (default 800x600)\n"
-    "      --center X,Y     curve point at the picture's middle, every digit counting\n"
-    "                       (default: the middle of the curve's own picture)\n"
-    "      --zoom Z         magnification, 1e-3 to 1e120 (\"1e100\" allowed); 1 shows the\n"
-    "                       curve as the PNG does. With --zoom or --center the depth\n"
-    "                       defaults to pixel\n"
-    "  -d pixel             expand every part of the curve down to one pixel\n"
-    "      --zoom-to Z2 --frames F\n"
-    "                       FILE.gif: F frames (2..10000) zooming from Z to Z2 around\n"
-    "                       the centre, 4 cs each, looping\n"
-    "  -h, --help           print this text\n"
-    "      --version        print the version\n";
+// The help text, with the limits filled in.
+std::string usage()
+{
+    const auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
+           "                   [--format png|gif|svg]\n"
+           "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
+           "                   [--zoom-to Z2 --frames F] -o FILE\n"
+           "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
+           "  -p, --preset K       built-in curve K, 1.." + n(std::size(presets)) + " (default 1), with its placement\n"
+           "  -g, --generator PTS  own generator of " + n(points_min) + " to " + n(points_max) +
+           " points \"x,y x,y ...\", curve units,\n"
+           "                       y up; placed to fit the picture unless --origin/--scale\n"
+           "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
+           "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
+           "                       most " + n(svg_segments_max) + " segments)\n"
+           "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
+           "      --scale S        pixels per curve unit (> 0); the two go together\n"
+           "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
+           "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
+           "                       FILE.svg: the stage as paths (at most " + n(svg_segments_max) + " segments);\n"
+           "                       -: standard output, with --format\n"
+           "      --format F       png, gif or svg, whatever FILE's name\n"
+           "A view shows any window of the plane at any magnification:\n"
+           "      --size WxH       picture size, 1.." + n(size_max) + " each (default 800x600)\n"
+           "      --center X,Y     curve point at the picture's middle, every digit counting\n"
+           "                       (default: the middle of the curve's own picture)\n"
+           "      --zoom Z         magnification, " + zoom_min_text + " to " + zoom_max_text +
+           " (\"1e100\" allowed); 1 shows the\n"
+           "                       curve as the PNG does. With --zoom or --center the depth\n"
+           "                       defaults to pixel\n"
+           "  -d pixel             expand every part of the curve down to one pixel\n"
+           "      --zoom-to Z2 --frames F\n"
+           "                       FILE.gif: F frames (" + n(frames_min) + ".." + n(frames_max) +
+           ") zooming from Z to Z2 around\n"
+           "                       the centre, 4 cs each, looping\n"
+           "  -h, --help           print this text\n"
+           "      --version        print the version\n";
+}
 
 enum { opt_origin = 256, opt_scale, opt_format, opt_version, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
 
@@ -87,7 +97,7 @@ bool parse(int argc, char** argv, job& j)
     while ((c = getopt_long(argc, argv, ":p:g:d:o:h", long_options, nullptr)) != -1) {
         switch (c) {
         case 'p':
-            j.preset = parse_whole(optarg, 1, 8, "preset");
+            j.preset = parse_whole(optarg, 1, static_cast<int>(std::size(presets)), "preset");
             preset_given = true;
             break;
         case 'g':
@@ -128,7 +138,7 @@ bool parse(int argc, char** argv, job& j)
                 throw failure{status_usage, "zoom-to: '' is not a decimal number"};
             break;
         case opt_frames:
-            j.frames = parse_whole(optarg, 2, 10000, "frames");
+            j.frames = parse_whole(optarg, frames_min, frames_max, "frames");
             break;
         case opt_origin: {
             const auto [x, y] = parse_pixel(optarg, "--origin");
@@ -150,7 +160,7 @@ bool parse(int argc, char** argv, job& j)
             j.format = optarg;
             break;
         case 'h':
-            std::fputs(usage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return false;
         case opt_version:
             std::puts("koch-render " KOCH_VERSION);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "curve/limits.h"
 #include "render/failure.h"
 
 namespace {
@@ -90,11 +91,11 @@ std::pair<int, int> parse_size(const std::string& text)
     const auto whole = [](const std::string& part, int& value) {
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) && error == std::errc() &&
-               end == part.data() + part.size() && value >= 1 && value <= 8192;
+               end == part.data() + part.size() && value >= 1 && value <= size_max;
     };
     int w = 0, h = 0;
     if (x == std::string::npos || !whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h))
-        refuse("size", text.substr(0, 40), "WxH with W and H within 1..8192");
+        refuse("size", text.substr(0, 40), "WxH with W and H within 1.." + std::to_string(size_max));
     return {w, h};
 }
 
@@ -111,9 +112,9 @@ std::vector<curve_point> parse_generator(const std::string& text)
         points.emplace_back(parse_decimal(word.substr(0, comma), what),
                             parse_decimal(word.substr(comma + 1), what));
     }
-    if (points.size() < 2 || points.size() > generator_points_max)
-        throw failure{status_usage, "a generator needs 2 to " + std::to_string(generator_points_max) +
-                                        " points x,y; got " + std::to_string(points.size())};
+    if (const auto n = static_cast<int>(points.size()); n < points_min || n > points_max)
+        throw failure{status_usage, "a generator needs " + std::to_string(points_min) + " to " +
+                                        std::to_string(points_max) + " points x,y; got " + std::to_string(n)};
     // Every copy of the generator would shrink to a dot.
     if (points.front() == points.back())
         throw failure{status_usage, "the base segment has no length: the generator's first and last "

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "curve/limits.h"
+
 using curve_point = std::pair<double, double>;  // curve units, y up
 
 // A finite decimal number: optional sign, digits with an optional
@@ -19,11 +21,10 @@ int parse_whole(const std::string& text, int lo, int hi, const std::string& what
 // Two whole numbers "X,Y".
 std::pair<int, int> parse_pixel(const std::string& text, const std::string& what);
 
-// A picture size "WxH", each 1 .. 8192.
+// A picture size "WxH", each 1 .. size_max.
 std::pair<int, int> parse_size(const std::string& text);
 
-// Points "x,y x,y ...", separated by blanks: 2 to 32 of them, the
-// first and the last apart.
+// Points "x,y x,y ...", separated by blanks: points_min to points_max
+// of them, the first and the last apart.
 std::vector<curve_point> parse_generator(const std::string& text);
 
-constexpr int generator_points_max = 32;  // br at most 31: the walk's arrays
