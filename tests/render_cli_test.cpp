@@ -462,6 +462,23 @@ TEST(Cli, DeviceOrPipeIsWrittenInto)
     EXPECT_EQ(names, (std::vector<std::string>{"pipe.svg", "ref.svg"}));
 }
 
+// Who runs koch-render in a test of permissions: the test's own user,
+// or nobody where the test runs as root, whom no permission stops.
+// False when root has no user nobody.
+bool permission_tester(uid_t& uid, gid_t& gid)
+{
+    uid = same_user;
+    gid = 0;
+    if (geteuid() != 0)
+        return true;
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return false;
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+    return true;
+}
+
 // A file that the user may not write is kept, as cp keeps it, though the
 // folder would let it be replaced. Root may write every file, so a root
 // test process runs koch-render as nobody, on a file of root's.
@@ -469,15 +486,12 @@ TEST(Cli, FileTheUserMayNotWriteIsKept)
 {
     scratch_dir dir;
     const std::string file = dir / "theirs.png";
-    uid_t uid = same_user;
-    gid_t gid = 0;
     make_file(file, 0444);
-    if (geteuid() == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody)
-            GTEST_SKIP() << "root, and no user nobody to run as";
-        uid = nobody->pw_uid;
-        gid = nobody->pw_gid;
+    uid_t uid;
+    gid_t gid;
+    if (!permission_tester(uid, gid))
+        GTEST_SKIP() << "root, and no user nobody to run as";
+    if (uid != same_user) {
         chmod(dir.path.c_str(), 0777);
         chmod(file.c_str(), 0644);
     }
@@ -604,16 +618,11 @@ TEST(Cli, FolderTheUserMayNotWriteIsNamed)
     const std::string file = folder + "/open.png";
     make_file(file, 0666);
     chmod(file.c_str(), 0666);
-    uid_t uid = same_user;
-    gid_t gid = 0;
-    if (geteuid() == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody)
-            GTEST_SKIP() << "root, and no user nobody to run as";
-        uid = nobody->pw_uid;
-        gid = nobody->pw_gid;
-        chmod(dir.path.c_str(), 0755);
-    }
+    uid_t uid;
+    gid_t gid;
+    if (!permission_tester(uid, gid))
+        GTEST_SKIP() << "root, and no user nobody to run as";
+    chmod(dir.path.c_str(), 0755);
     chmod(folder.c_str(), 0555);
     const run_result r = run_command({KOCH_RENDER, "-p", "1", "-d", "2", "-o", file}, uid, gid);
     chmod(folder.c_str(), 0755);
