@@ -2,6 +2,7 @@
 // view engine and the web page take it as an argument; the viewer keeps
 // its own program-wide state (state.h). Also the arithmetic that every
 // walk shares, so that all of them reach the same doubles and pixels.
+// Nothing here fails: callers check what they take in (limits.h).
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // A stage of a curve value walked without the viewer's state: the same
 // children, in the same order, to the same doubles as the viewer's walk,
 // with level arrays of its own, so that two walks can run at once.
+// Nothing here fails; coordinates that overflow reach the leaf as such.
 #pragma once
 
 #include <functional>
