@@ -1,10 +1,7 @@
 #include "render/svg_file.h"
 
 #include <charconv>
-#include <fstream>
-
-#include "render/picture.h"
-#include "render/progress.h"
+#include <cmath>
 
 namespace {
 
@@ -71,19 +68,40 @@ void svg_paths::finish()
     count_ = 0;
 }
 
-void write_stage_svg(const std::string& path, const curve& c, int depth)
+std::string view_unfinished(const zoom::view& v)
 {
-    std::ofstream svg(path, std::ios::binary | std::ios::trunc);
-    svg_begin(svg, picture_width, picture_height);
-    // Pixel coordinates of the viewer's mapping, without its rounding.
-    const auto px = [&c](double x) { return c.ox + x * c.scale; };
-    const auto py = [&c](double y) { return c.oy - y * c.scale; };
+    return (v.depth == zoom::depth_pixel ? std::string("this view") : "stage " + std::to_string(v.depth) + " of this view") +
+           " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size";
+}
+
+std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
+                           const std::function<void(const std::string& why)>& refuse)
+{
+    const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
+                                 " segments; this view has more: choose a smaller depth or size, or a PNG";
+    svg_begin(svg, v.width, v.height);
     svg_paths paths(svg);
-    paths.move(px(c.points.front().x), py(c.points.front().y));
-    walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
+    double last_x = NAN, last_y = NAN;
+    long segments = 0;
+    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
+        if (++segments > static_cast<long>(svg_segments_max)) {
+            if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
+                refuse(too_many);
+            return;
+        }
+        // A new path where the drawing jumps: a part cut away between.
+        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
+            paths.move(x0, y0);
+        paths.line(x1, y1);
+        last_x = x1;
+        last_y = y1;
+    };
+    const bool complete = zoom::trace_view(c, v, sink, view_parts_max).complete;
+    if (segments > static_cast<long>(svg_segments_max))
+        return too_many;
+    if (!complete)
+        return view_unfinished(v);
     paths.finish();
     svg_end(svg);
-    svg.close();
-    if (!svg)
-        throw failure{status_io, "writing SVG failed"};
+    return "";
 }
