@@ -1,16 +1,100 @@
 #include "render/svg_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// What std::to_chars(first, last, v) writes for a finite v: the fewest
+// digits that read back as v, fixed or with an exponent, whichever is
+// shorter (fixed on a tie). For a standard library without to_chars
+// for doubles: Emscripten's.
+[[maybe_unused]] char* shortest_chars(char* out, double v)
+{
+    if (std::signbit(v))
+        *out++ = '-';
+    v = std::fabs(v);
+    if (v == 0) {
+        *out++ = '0';
+        return out;
+    }
+    char sci[40];
+    const auto reads_back = [&](int digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+        return std::strtod(sci, nullptr) == v;
+    };
+    // Most pixel coordinates need 16 or 17 digits; fewer, the fewest.
+    int digits = 17;
+    if (reads_back(15)) {
+        int lo = 1, hi = 15;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (reads_back(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        digits = lo;
+    } else if (reads_back(16)) {
+        digits = 16;
+    }
+    reads_back(digits);  // sci: d.ddde+XX with those digits
+    char mantissa[20];
+    int n = 0;
+    for (const char* c = sci; *c != 'e'; ++c)
+        if (*c != '.')
+            mantissa[n++] = *c;
+    const int exp10 = std::atoi(std::strchr(sci, 'e') + 1);  // v = m.antissa x 10^exp10
+    const int exp_digits = std::abs(exp10) >= 100 ? 3 : 2;
+    const int sci_length = n + (n > 1 ? 1 : 0) + 2 + exp_digits;
+    const int fixed_length = exp10 >= 0 ? std::max(n, exp10 + 1) + (n > exp10 + 1 ? 1 : 0) : 1 - exp10 + n;
+    if (fixed_length <= sci_length) {
+        if (exp10 < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = 0; i < -exp10 - 1; ++i)
+                *out++ = '0';
+            std::memcpy(out, mantissa, n);
+            return out + n;
+        }
+        if (n <= exp10 + 1)  // a whole number: every digit of its exact value
+            return out + std::snprintf(out, 40, "%.0f", v);
+        for (int i = 0; i < n; ++i) {
+            if (i == exp10 + 1)
+                *out++ = '.';
+            *out++ = mantissa[i];
+        }
+        return out;
+    }
+    *out++ = mantissa[0];
+    if (n > 1) {
+        *out++ = '.';
+        std::memcpy(out, mantissa + 1, n - 1);
+        out += n - 1;
+    }
+    return out + std::snprintf(out, 8, "e%c%0*d", exp10 < 0 ? '-' : '+', exp_digits, std::abs(exp10));
+}
+
+char* number_chars(char* out, char* end, double v)
+{
+#ifdef __EMSCRIPTEN__
+    (void)end;
+    return shortest_chars(out, v);
+#else
+    return std::to_chars(out, end, v).ptr;
+#endif
+}
 
 void put_number(std::string& out, double x, double y)
 {
     char text[64];
-    char* end = std::to_chars(text, text + sizeof text, x).ptr;
+    char* end = number_chars(text, text + sizeof text, x);
     *end++ = ',';
-    end = std::to_chars(end, text + sizeof text, y).ptr;
+    end = number_chars(end, text + sizeof text, y);
     out.append(text, end);
 }
 
