@@ -7,11 +7,11 @@ function(koch_sources root)
   set(curve state.cpp walk.cpp curve.cpp fit.cpp)
   # The view engine; GL-free, file-free, stateless.
   set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp)
-  # A stage's picture, without GL or files: what the page shares with
-  # koch-render.
-  set(stage picture.cpp)
+  # A stage's picture and SVG text, without GL or files: what the page
+  # shares with koch-render.
+  set(stage picture.cpp svg_file.cpp)
   # koch-render's options, files and progress line, beyond the stage.
-  set(render numbers.cpp progress.cpp output.cpp format.cpp png_file.cpp gif_file.cpp svg_file.cpp
+  set(render numbers.cpp progress.cpp output.cpp format.cpp png_file.cpp gif_file.cpp
     job.cpp view_job.cpp)
   list(TRANSFORM curve PREPEND ${root}/src/curve/)
   list(TRANSFORM zoom PREPEND ${root}/src/zoom/)

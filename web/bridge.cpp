@@ -1,10 +1,12 @@
 // What the page's worker calls: a handful of C functions over the same
-// curve code as the desktop viewer and koch-render. The caller owns
-// every buffer.
+// curve code as the desktop viewer and koch-render. The curve comes
+// with each call, as a value; the caller owns every buffer, and text
+// answers stay readable until the next call.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,22 +14,49 @@
 #include "curve/limits.h"
 #include "curve/state.h"
 #include "render/picture.h"
+#include "render/svg_file.h"
 #include "zoom/view.h"
 
 namespace {
 
 picture stage_pixels;  // the last stage drawn; kept to reuse its memory
 
-// The explorer's curve and what the last call had to say.
-curve shown_curve = preset_curve(1);
-std::string last_error;              // "" or why the last call failed
-std::vector<double> curve_numbers;   // ox, oy, scale, points, then x, y of each
-std::vector<double> segments;        // x0, y0, x1, y1 of each traced segment
+// The text of the last answer: an SVG, or why a call failed. Kept until
+// the next call so that the caller can read it.
+std::string answer;
+std::vector<double> preset_numbers;  // ox, oy, scale, n, then x, y of each
 
-const char* result(std::string why)
+const char* result(std::string text)
 {
-    last_error = std::move(why);
-    return last_error.c_str();
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+// A curve as the caller gives it: numbers[0] points, placed by
+// numbers[1 .. 3] (ox, oy, scale), then x, y of each point. A scale of 0
+// asks for the placement that koch-render gives an own generator at its
+// default stage; it is written back. Returns "" or why not.
+std::string curve_of(double* numbers, curve& c)
+{
+    const double n = numbers[0];
+    if (!(n >= points_min && n <= points_max))
+        return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) + " points";
+    const int count = static_cast<int>(n);
+    c.points.clear();
+    for (int i = 0; i < count; ++i)
+        c.points.push_back({numbers[4 + 2 * i], numbers[5 + 2 * i]});
+    if (numbers[3] != 0) {
+        c.ox = numbers[1];
+        c.oy = numbers[2];
+        c.scale = numbers[3];
+        return "";
+    }
+    if (std::string why = fit_curve(c, default_depth(count - 1)); !why.empty())
+        return why;
+    numbers[1] = c.ox;
+    numbers[2] = c.oy;
+    numbers[3] = c.scale;
+    return "";
 }
 
 zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text,
@@ -78,87 +107,67 @@ EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
     return 0;
 }
 
-// Makes preset k (1 .. 8) the explorer's curve. Returns "" or why not.
-EMSCRIPTEN_KEEPALIVE const char* koch_use_preset(int k)
+// Preset k (1 .. 8) as the numbers of a curve: ox, oy, scale, n, then
+// n x, y pairs; null for any other k.
+EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
 {
     if (k < 1 || k > 8)
-        return result("the preset is not 1 to 8");
-    shown_curve = preset_curve(k);
-    return result("");
-}
-
-// Makes the generator of n points (x, y pairs in `xy`) the explorer's
-// curve, placed as koch-render places it at its default stage. Returns
-// "" or why it cannot be used.
-EMSCRIPTEN_KEEPALIVE const char* koch_use_generator(int n, const double* xy)
-{
-    if (n < points_min || n > points_max)
-        return result("the generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) +
-                      " points");
-    curve c;
-    for (int i = 0; i < n; ++i)
-        c.points.push_back({xy[2 * i], xy[2 * i + 1]});
-    if (std::string why = fit_curve(c, default_depth(n - 1)); !why.empty())
-        return result(why);
-    shown_curve = c;
-    return result("");
-}
-
-// The explorer's curve as numbers: ox, oy, scale, n, then n x, y pairs.
-EMSCRIPTEN_KEEPALIVE const double* koch_curve_numbers()
-{
-    curve_numbers = {shown_curve.ox, shown_curve.oy, shown_curve.scale,
-                     static_cast<double>(shown_curve.points.size())};
-    for (const point& q : shown_curve.points) {
-        curve_numbers.push_back(q.x);
-        curve_numbers.push_back(q.y);
+        return nullptr;
+    const curve c = preset_curve(k);
+    preset_numbers = {c.ox, c.oy, c.scale, static_cast<double>(c.points.size())};
+    for (const point& q : c.points) {
+        preset_numbers.push_back(q.x);
+        preset_numbers.push_back(q.y);
     }
-    return curve_numbers.data();
+    return preset_numbers.data();
 }
 
-// Why the view of the explorer's curve cannot be drawn, or "".
-EMSCRIPTEN_KEEPALIVE const char* koch_check_view(int width, int height, const char* cx, const char* cy,
-                                                  const char* zoom_text, int depth)
+// One frame of the explorer: the view of the curve in `numbers` (see
+// curve_of; its placement written back when asked for) checked and drawn
+// with one plan into `rgba`, width x height x 4 bytes, yellow on opaque
+// black, stopping after max_parts parts (0: no bound). stats gets
+// complete (1 or 0), parts and lit pixels. Returns "" or why the view
+// cannot be drawn, `rgba` untouched then.
+EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
+                                            const char* cy, const char* zoom_text, int depth,
+                                            double max_parts, std::uint8_t* rgba, double* stats)
 {
-    return result(zoom::check_view(shown_curve, view_of(width, height, cx, cy, zoom_text, depth)));
+    curve c;
+    if (std::string why = curve_of(numbers, c); !why.empty())
+        return result(why);
+    zoom::stats st;
+    if (std::string why = zoom::draw_view_rgba(c, view_of(width, height, cx, cy, zoom_text, depth), rgba, st,
+                                               static_cast<std::int64_t>(max_parts));
+        !why.empty())
+        return result(why);
+    stats[0] = st.complete ? 1 : 0;
+    stats[1] = static_cast<double>(st.parts);
+    stats[2] = static_cast<double>(st.lit);
+    return result("");
 }
 
-// Draws a checked view into `out`, width x height bytes, 1 where the
-// curve is, stopping after max_parts parts (0: no bound). Returns 1 when
-// complete, 0 when stopped early.
-EMSCRIPTEN_KEEPALIVE int koch_draw_view(int width, int height, const char* cx, const char* cy,
-                                        const char* zoom_text, int depth, double max_parts,
-                                        std::uint8_t* out)
+// The view as koch-render's SVG file: sets size[0] to 1 and size[1] to
+// the text's bytes and returns the text; or sets size[0] to 0 and
+// returns why there is none (a view that cannot be drawn, more than
+// svg_segments_max segments or view_parts_max parts).
+EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int height, const char* cx,
+                                               const char* cy, const char* zoom_text, int depth, double* size)
 {
-    std::vector<std::uint8_t> pic;
-    const zoom::stats s = zoom::draw_view(shown_curve, view_of(width, height, cx, cy, zoom_text, depth), pic,
-                                          static_cast<std::int64_t>(max_parts));
-    std::copy(pic.begin(), pic.end(), out);
-    return s.complete ? 1 : 0;
-}
-
-// Traces a checked view as line segments in pixel coordinates, at most
-// `limit` of them. Returns how many (their numbers are at
-// koch_segments()), or -1 when there are more than `limit`.
-EMSCRIPTEN_KEEPALIVE int koch_trace_view(int width, int height, const char* cx, const char* cy,
-                                         const char* zoom_text, int depth, int limit)
-{
-    segments.clear();
-    bool over = false;
-    zoom::trace_view(shown_curve, view_of(width, height, cx, cy, zoom_text, depth),
-                     [&](double x0, double y0, double x1, double y1) {
-                         if (segments.size() / 4 >= static_cast<std::size_t>(limit)) {
-                             over = true;
-                             return;
-                         }
-                         segments.insert(segments.end(), {x0, y0, x1, y1});
-                     });
-    return over ? -1 : static_cast<int>(segments.size() / 4);
-}
-
-EMSCRIPTEN_KEEPALIVE const double* koch_segments()
-{
-    return segments.data();
+    size[0] = 0;
+    curve c;
+    if (std::string why = curve_of(numbers, c); !why.empty())
+        return result(why);
+    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
+    if (std::string why = zoom::check_view(c, v); !why.empty())
+        return result(why);
+    answer.clear();  // its memory for the text
+    std::ostringstream svg;
+    if (std::string why = write_view_svg(svg, c, v); !why.empty())
+        return result(why);
+    result(std::move(svg).str());
+    size[0] = 1;
+    size[1] = static_cast<double>(answer.size());
+    return answer.c_str();
 }
 
 }  // extern "C"

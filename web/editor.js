@@ -1,13 +1,13 @@
 // The generator editor: the generator's points as handles on a small
 // drawing of it. Drag a handle to move its point, double-click a segment
 // to add a point in its middle, select a handle and press Delete to
-// remove it; arrow keys move the selected point. 2 to 32 points.
-// Calls on_change(points) with the new points after each edit.
+// remove it; arrow keys move the selected point; as many points as
+// koch-render takes (the engine's points_min to points_max). Calls
+// on_change(points) with the new points after each edit.
 
 const svg_ns = 'http://www.w3.org/2000/svg';
 const width = 280, height = 180;  // the drawing, in its own pixels
 const step = 0.01;                // arrow-key move, curve units
-export const points_min = 2, points_max = 32;
 
 function element(name, attributes) {
     const e = document.createElementNS(svg_ns, name);
@@ -20,7 +20,9 @@ function element(name, attributes) {
 const tidy = (v) => Math.round(v * 1000) / 1000;
 
 export class Editor {
-    constructor(parent, on_change) {
+    constructor(parent, {points_min, points_max}, on_change) {
+        this.points_min = points_min;
+        this.points_max = points_max;
         this.on_change = on_change;
         this.points = [];
         this.selected = -1;
@@ -100,7 +102,7 @@ export class Editor {
 
     // Adds a point in the middle of segment i.
     insert(i) {
-        if (this.points.length >= points_max)
+        if (this.points.length >= this.points_max)
             return;
         const [[x0, y0], [x1, y1]] = [this.points[i], this.points[i + 1]];
         this.points.splice(i + 1, 0, [tidy((x0 + x1) / 2), tidy((y0 + y1) / 2)]);
@@ -110,7 +112,7 @@ export class Editor {
     }
 
     remove(i) {
-        if (this.points.length <= points_min)
+        if (this.points.length <= this.points_min)
             return;
         this.points.splice(i, 1);
         this.selected = Math.min(i, this.points.length - 1);

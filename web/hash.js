@@ -8,16 +8,14 @@
 //   #mode=explore&p=K | &g=x,y;x,y;...     explorer, a preset or an own generator
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
 
-export const hash_max = 8192;        // characters; a longer hash is refused unread
-export const points_min = 2;         // generator points, as koch-render -g
-export const points_max = 32;
-export const number_max = 40;        // characters of one generator coordinate
-export const center_digits_max = 130;  // significant digits of a centre coordinate, as the engine's
-export const center_text_max = 400;  // characters of one centre coordinate
-export const zoom_max = 1e120;       // the deepest zoom the engine draws exactly
-export const depth_max = 29;
+// The page's own bound on a link, read before anything else. Every other
+// bound is koch-render's, given by the engine (koch_limits() in
+// bridge.cpp): points_min, points_max, depth_max, decimal_text_max (the
+// characters of a centre coordinate, a zoom or a generator coordinate),
+// zoom_min and zoom_max.
+export const hash_max = 8192;
 
-const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d{1,4})?$/;
+const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, center: null, zoom: '1', depth: 'pixel'};
@@ -38,12 +36,7 @@ function number_text(text, name, length) {
     return text;
 }
 
-function significant_digits(text) {
-    const mantissa = text.replace(/^[+-]/, '').replace(/[eE].*$/, '').replace('.', '');
-    return mantissa.replace(/^0+/, '').replace(/0+$/, '').length;
-}
-
-function read_generator(text) {
+function read_generator(text, {points_min, points_max, decimal_text_max}) {
     const items = text.split(';');
     if (items.length < points_min || items.length > points_max)
         refuse(`the generator needs ${points_min} to ${points_max} points`);
@@ -51,33 +44,29 @@ function read_generator(text) {
         const xy = item.split(',');
         if (xy.length !== 2)
             refuse('a generator point is not x,y');
-        return xy.map((v) => Number(number_text(v, 'a generator coordinate', number_max)));
+        return xy.map((v) => Number(number_text(v, 'a generator coordinate', decimal_text_max)));
     });
 }
 
-function read_center(text) {
+// Every digit of a centre counts, as many as koch-render reads.
+function read_center(text, {decimal_text_max}) {
     const xy = text.split(',');
     if (xy.length !== 2)
         refuse('the centre is not X,Y');
-    return xy.map((v) => {
-        number_text(v, 'the centre', center_text_max);
-        if (significant_digits(v) > center_digits_max)
-            refuse(`the centre has more than ${center_digits_max} digits`);
-        return v;
-    });
+    return xy.map((v) => number_text(v, 'the centre', decimal_text_max));
 }
 
-function read_zoom(text) {
-    const z = Number(number_text(text, 'the zoom', 40));
-    if (!(z > 0) || z > zoom_max)
-        refuse('the zoom is not above 0 and at most 1e120');
+function read_zoom(text, {decimal_text_max, zoom_min, zoom_max}) {
+    const z = Number(number_text(text, 'the zoom', decimal_text_max));
+    if (!(z >= zoom_min && z <= zoom_max))
+        refuse(`the zoom is not within ${zoom_min} to ${zoom_max}`);
     return text;
 }
 
-function read_depth(text) {
+function read_depth(text, {depth_max}) {
     if (text === 'pixel')
         return text;
-    if (!/^\d{1,2}$/.test(text) || Number(text) > depth_max)
+    if (!/^\d+$/.test(text) || Number(text) > depth_max)
         refuse(`the depth is not 0 to ${depth_max} or pixel`);
     return Number(text);
 }
@@ -97,7 +86,7 @@ function fields_of(hash) {
     return fields;
 }
 
-function read(hash) {
+function read(hash, limits) {
     if (hash.length > hash_max)
         refuse('the link is too long');
     const state = default_state();
@@ -121,24 +110,25 @@ function read(hash) {
     }
     if (fields.has('g')) {
         state.preset = 0;
-        state.generator = read_generator(fields.get('g'));
+        state.generator = read_generator(fields.get('g'), limits);
     }
     if (fields.has('c'))
-        state.center = read_center(fields.get('c'));
+        state.center = read_center(fields.get('c'), limits);
     if (fields.has('z'))
-        state.zoom = read_zoom(fields.get('z'));
+        state.zoom = read_zoom(fields.get('z'), limits);
     if (fields.has('d'))
-        state.depth = read_depth(fields.get('d'));
+        state.depth = read_depth(fields.get('d'), limits);
     return state;
 }
 
-// Reads a location.hash ('#...' or ''). Returns {state, error}: on a
-// refusal, the default view of the mode asked for (if that much could be
-// read) and the reason.
-export function parse_hash(location_hash) {
+// Reads a location.hash ('#...' or '') within koch-render's limits, the
+// engine's numbers by name. Returns {state, error}: on a refusal, the
+// default view of the mode asked for (if that much could be read) and
+// the reason.
+export function parse_hash(location_hash, limits) {
     const hash = location_hash.startsWith('#') ? location_hash.slice(1) : location_hash;
     try {
-        return {state: read(hash), error: ''};
+        return {state: read(hash, limits), error: ''};
     } catch (e) {
         if (!(e instanceof Refused))
             throw e;

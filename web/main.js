@@ -10,6 +10,7 @@ const viewer_mode = document.getElementById('viewer-mode');
 const explore_mode = document.getElementById('explore-mode');
 
 let engine = null;
+let known = null;     // the engine's {limits, presets}: koch-render's limits and the preset curves
 let viewer = null;
 let explorer = null;
 let shown_hash = '';  // the hash the page itself last wrote or read
@@ -61,7 +62,7 @@ function make_explorer() {
     const help = document.getElementById('help');
     const editor = document.getElementById('editor');
     const edit_button = document.getElementById('toggle-editor');
-    explorer = new Explorer(explore_mode, engine, {
+    explorer = new Explorer(explore_mode, engine, known, {
         on_state: (state) => write_hash({...state, mode: 'explore'}),
         on_error: (why, good) => {
             // The view cannot be drawn: say why and go back to the last one
@@ -71,6 +72,7 @@ function make_explorer() {
             write_hash(fallback);
             explorer.show(fallback);
         },
+        on_note: say,
     });
     document.getElementById('show-help').addEventListener('click', () => toggle(help));
     document.getElementById('close-help').addEventListener('click', () => toggle(help, null, false));
@@ -103,7 +105,7 @@ function show_explorer(state) {
 function follow_hash() {
     if (location.hash === shown_hash && shown_hash !== '')
         return;
-    const {state, error} = parse_hash(location.hash);
+    const {state, error} = parse_hash(location.hash, known.limits);
     say(error ? `This link could not be used: ${error}. Showing the default view.` : '');
     if (error)
         write_hash(state);
@@ -123,11 +125,14 @@ async function start() {
     }
     engine = new Engine();
     try {
-        await engine.ready;
+        known = await engine.ready;
     } catch (e) {
         say(`The curve engine could not start (${e.message}). This page needs WebAssembly.`);
         return;
     }
+    // The help's numbers are the engine's.
+    for (const element of document.querySelectorAll('[data-limit]'))
+        element.textContent = String(known.limits[element.dataset.limit]);
     window.addEventListener('hashchange', follow_hash);
     follow_hash();
 }

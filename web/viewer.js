@@ -41,7 +41,7 @@ export class Viewer {
         this.canvas.dataset.stage = '0';
         this.canvas.dataset.done = '0';
         this.context.fillStyle = '#000';
-        this.context.fillRect(0, 0, 800, 600);
+        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
         this.fetch(1);
     }
 

@@ -2,54 +2,54 @@
 // answers the page's requests, one at a time, with finished pixels.
 //
 // Requests, each with an id that its reply carries:
-//   {op: 'stage', preset, depth}       -> {width, height, limit, rgba}: a viewer stage
-//   {op: 'curve', curve}               -> {ox, oy, scale, points}: the curve's placement
-//   {op: 'draw', curve, view, max_parts} -> {width, height, complete, rgba}
-//   {op: 'svg', curve, view, limit}    -> {segments: Float64Array}: x0 y0 x1 y1 each
-// curve is {preset: k} or {generator: [[x, y], ...]}; view is {width,
+//   {op: 'stage', preset, depth}         -> {width, height, limit, rgba}: a viewer stage
+//   {op: 'draw', curve, view, max_parts} -> {width, height, complete, placement, rgba}
+//   {op: 'svg', curve, view}             -> {svg}: koch-render's SVG file of the view, as bytes
+// curve is {points: [[x, y], ...], placement: {ox, oy, scale} or null};
+// without a placement the engine places the curve as koch-render places
+// an own generator, and the reply's placement says where. view is {width,
 // height, cx, cy, zoom, depth} with text centre and zoom, depth -1 for
-// pixel. rgba is opaque RGBA, yellow on black, transferred. A request that
-// cannot be done is answered {error: 'why'}.
-// On start: {ready: true} or {failed: 'text'} when the module cannot load.
+// pixel. rgba is opaque RGBA, yellow on black, and svg an ArrayBuffer,
+// both transferred. A request that cannot be done is answered {error: 'why'}.
+// On start: {ready: true, limits, presets} or {failed: 'text'} when the
+// module cannot load; limits are koch-render's, by name, and presets the
+// eight preset curves, {points, placement} each.
 import create_engine from './koch_engine.js';
 
-const yellow = 0xff00ffff;  // RGBA bytes ff ff 00 ff, read as a little-endian word
-const black = 0xff000000;
+// The order of koch_limits()'s numbers in bridge.cpp.
+const limit_names = ['points_min', 'points_max', 'depth_max', 'size_max', 'decimal_text_max', 'zoom_min',
+                     'zoom_max', 'svg_segments_max', 'leaves_max', 'leaves_default', 'picture_width',
+                     'picture_height'];
 
 let engine = null;     // the module, once instantiated
-let scratch = 0;       // engine memory for one picture's bytes
-let scratch_size = 0;
+const areas = new Map();  // name -> {at, bytes}: engine memory reused between requests
 
-// Engine memory of at least `bytes`, reused between requests.
-function buffer_of(bytes) {
-    if (bytes > scratch_size) {
-        if (scratch)
-            engine._free(scratch);
-        scratch = engine._malloc(bytes);
-        scratch_size = bytes;
-    }
-    return scratch;
-}
-
-// One byte per pixel (1: curve) to opaque RGBA, yellow on black.
-function to_rgba(bits, width, height) {
-    const words = new Uint32Array(width * height);
-    for (let i = 0; i < words.length; ++i)
-        words[i] = bits[i] ? yellow : black;
-    return words.buffer;
+// Engine memory of at least `bytes` for one use, kept for the next.
+function area(name, bytes) {
+    const held = areas.get(name);
+    if (held && held.bytes >= bytes)
+        return held.at;
+    if (held)
+        engine._free(held.at);
+    const at = engine._malloc(bytes);
+    areas.set(name, {at, bytes});
+    return at;
 }
 
 function stage(msg) {
-    const width = 800, height = 600;
-    const out = buffer_of(width * height);
+    const {picture_width: width, picture_height: height} = limits();
+    const out = area('pixels', width * height);
     if (engine._koch_preset_stage(msg.preset, msg.depth, out) !== 0)
         return {error: 'no such stage'};
     const bits = new Uint8Array(engine.HEAPU8.buffer, out, width * height);
+    const words = new Uint32Array(width * height);
+    for (let i = 0; i < words.length; ++i)
+        words[i] = bits[i] ? 0xff00ffff : 0xff000000;  // yellow or black, as little-endian words
     const limit = engine._koch_preset_depth(msg.preset);
-    return {width, height, limit, rgba: to_rgba(bits, width, height)};
+    return {width, height, limit, rgba: words.buffer};
 }
 
-// Engine memory holding a copy of the text, zero-terminated; free it.
+// The text as UTF-8, zero-terminated, in engine memory of its own; free it.
 function c_string(text) {
     const bytes = new TextEncoder().encode(text);
     const at = engine._malloc(bytes.length + 1);
@@ -66,79 +66,76 @@ function js_string(at) {
     return new TextDecoder().decode(heap.subarray(at, end));
 }
 
-let curve_key = '';  // the curve the engine holds, as JSON
-
-// Makes the request's curve the engine's; returns '' or why not.
-function use_curve(curve) {
-    const key = JSON.stringify(curve);
-    if (key === curve_key)
-        return '';
-    let why;
-    if (curve.generator) {
-        const xy = curve.generator.flat();
-        const at = engine._malloc(8 * xy.length);
-        engine.HEAPF64.set(xy, at / 8);
-        why = js_string(engine._koch_use_generator(curve.generator.length, at));
-        engine._free(at);
-    } else {
-        why = js_string(engine._koch_use_preset(curve.preset));
-    }
-    curve_key = why ? '' : key;
-    return why;
+// The curve's numbers in engine memory (bridge.cpp's curve_of): n, ox,
+// oy, scale (0: to be placed), then x, y of each point.
+function curve_numbers(curve) {
+    const p = curve.placement;
+    const numbers = [curve.points.length, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, ...curve.points.flat()];
+    const at = area('curve', 8 * numbers.length);
+    engine.HEAPF64.set(numbers, at / 8);
+    return at;
 }
 
-// Calls fn(width, height, cx, cy, zoom, depth) with the view's text in
-// engine memory, after checking the view; returns fn's result, or
-// {error} when the curve or view cannot be drawn.
+function placement_at(at) {
+    const heap = engine.HEAPF64;
+    return {ox: heap[at / 8 + 1], oy: heap[at / 8 + 2], scale: heap[at / 8 + 3]};
+}
+
+// Calls fn(curve, width, height, cx, cy, zoom, depth) with the curve and
+// the view's text in engine memory; returns what fn returns.
 function with_view(msg, fn) {
-    const why = use_curve(msg.curve);
-    if (why)
-        return {error: why};
     const v = msg.view;
     const texts = [v.cx, v.cy, v.zoom].map(c_string);
     try {
-        const args = [v.width, v.height, ...texts, v.depth];
-        const problem = js_string(engine._koch_check_view(...args));
-        return problem ? {error: problem} : fn(...args);
+        return fn(curve_numbers(msg.curve), v.width, v.height, ...texts, v.depth);
     } finally {
         texts.forEach((at) => engine._free(at));
     }
 }
 
-function curve(msg) {
-    const why = use_curve(msg.curve);
-    if (why)
-        return {error: why};
-    const at = engine._koch_curve_numbers() / 8;
-    const n = engine.HEAPF64[at + 3];
-    const numbers = Array.from(engine.HEAPF64.subarray(at, at + 4 + 2 * n));
-    const points = [];
-    for (let i = 0; i < n; ++i)
-        points.push([numbers[4 + 2 * i], numbers[5 + 2 * i]]);
-    return {ox: numbers[0], oy: numbers[1], scale: numbers[2], points};
-}
-
+// One frame: one engine call draws it into memory of this worker's, and
+// one copy out of it goes to the page.
 function draw(msg) {
-    return with_view(msg, (...args) => {
-        const {width, height} = msg.view;
-        const out = buffer_of(width * height);
-        const complete = engine._koch_draw_view(...args, msg.max_parts || 0, out) === 1;
-        const bits = new Uint8Array(engine.HEAPU8.buffer, out, width * height);
-        return {width, height, complete, rgba: to_rgba(bits, width, height)};
+    const {width, height} = msg.view;
+    const bytes = 4 * width * height;
+    return with_view(msg, (curve, ...view) => {
+        const rgba = area('pixels', bytes), stats = area('stats', 3 * 8);
+        const why = js_string(engine._koch_frame(curve, ...view, msg.max_parts || 0, rgba, stats));
+        if (why)
+            return {error: why};
+        return {width, height, complete: engine.HEAPF64[stats / 8] === 1, placement: placement_at(curve),
+                rgba: engine.HEAPU8.slice(rgba, rgba + bytes).buffer};
     });
 }
 
 function svg(msg) {
-    return with_view(msg, (...args) => {
-        const count = engine._koch_trace_view(...args, msg.limit);
-        if (count < 0)
-            return {error: `the view has more than ${msg.limit} segments`};
-        const at = engine._koch_segments() / 8;
-        return {segments: engine.HEAPF64.slice(at, at + 4 * count)};
+    return with_view(msg, (curve, ...view) => {
+        const size = area('size', 2 * 8);
+        const text = engine._koch_view_svg(curve, ...view, size);
+        if (engine.HEAPF64[size / 8] !== 1)
+            return {error: js_string(text)};
+        return {svg: engine.HEAPU8.slice(text, text + engine.HEAPF64[size / 8 + 1]).buffer};
     });
 }
 
-const ops = {stage, curve, draw, svg};
+const ops = {stage, draw, svg};
+
+function limits() {
+    const at = engine._koch_limits() / 8;
+    return Object.fromEntries(limit_names.map((name, i) => [name, engine.HEAPF64[at + i]]));
+}
+
+function presets() {
+    const list = [];
+    for (let k = 1; k <= 8; ++k) {
+        const at = engine._koch_preset_curve(k) / 8;
+        const [ox, oy, scale, n] = engine.HEAPF64.subarray(at, at + 4);
+        const xy = engine.HEAPF64.subarray(at + 4, at + 4 + 2 * n);
+        list.push({points: Array.from({length: n}, (_, i) => [xy[2 * i], xy[2 * i + 1]]),
+                   placement: {ox, oy, scale}});
+    }
+    return list;
+}
 
 // Requests that come while the module loads wait for it, in order.
 const loading = create_engine();
@@ -153,16 +150,17 @@ self.onmessage = async (event) => {
     }
     const reply = op ? op(msg) : {error: 'no such request'};
     reply.id = msg.id;
-    const transfer = reply.rgba ? [reply.rgba] : reply.segments ? [reply.segments.buffer] : [];
+    const transfer = reply.rgba ? [reply.rgba] : reply.svg ? [reply.svg] : [];
     self.postMessage(reply, transfer);
 };
 
 try {
     engine = await loading;
+    const curves = presets();
     // One small view at once: the engine's code is compiled on first use,
     // which would otherwise fall on the first real frame.
-    draw({curve: {preset: 1}, view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1}});
-    self.postMessage({ready: true});
+    draw({curve: curves[0], view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1}});
+    self.postMessage({ready: true, limits: limits(), presets: curves});
 } catch (e) {
     self.postMessage({failed: String(e && e.message || e)});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "curve/state.h"
 #include "render/format.h"
@@ -9,6 +10,7 @@
 #include "render/output.h"
 #include "render/picture.h"
 #include "render/png_file.h"
+#include "render/progress.h"
 #include "render/svg_file.h"
 
 namespace {
@@ -49,6 +51,24 @@ int choose_depth(const job& j, int segments, file_format kind)
                                         depth + " has " + count_text(leaves) + "; the deepest is " +
                                         std::to_string(deepest_within(segments, svg_segments_max))};
     return j.depth;
+}
+
+// Stage `depth` of c as an SVG file: curve point 0 and every leaf end in
+// pixel coordinates before rounding, yellow on a black 800 x 600 background.
+void write_stage_svg(const std::string& path, const curve& c, int depth)
+{
+    std::ofstream svg;
+    open_text(svg, path);
+    svg_begin(svg, picture_width, picture_height);
+    // Pixel coordinates of the viewer's mapping, without its rounding.
+    const auto px = [&c](double x) { return c.ox + x * c.scale; };
+    const auto py = [&c](double y) { return c.oy - y * c.scale; };
+    svg_paths paths(svg);
+    paths.move(px(c.points.front().x), py(c.points.front().y));
+    walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
+    paths.finish();
+    svg_end(svg);
+    close_text(svg);
 }
 
 }  // namespace

@@ -130,6 +130,23 @@ std::string random_suffix()
 
 }  // namespace
 
+// The stream sets errno where its open, write or close fails and keeps
+// it: a failed stream makes no further calls.
+void open_text(std::ofstream& out, const std::string& path)
+{
+    errno = 0;
+    out.open(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw failure{status_io, errno ? std::strerror(errno) : "cannot open the file"};
+}
+
+void close_text(std::ofstream& out)
+{
+    out.close();
+    if (!out)
+        throw failure{status_io, errno ? std::strerror(errno) : "writing failed"};
+}
+
 bool names_stdout(const std::string& target)
 {
     return target == "-";

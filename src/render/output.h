@@ -12,6 +12,7 @@
 // the data once complete, from an unnamed spool.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 // True for "-", the name of standard output.
@@ -23,6 +24,12 @@ std::string output_name(const std::string& target);
 // Throws the I/O failure "cannot write 'T': is a folder" when `target`
 // ends in '/' or is a folder (after symbolic links).
 void refuse_folder(const std::string& target);
+
+// Opens `path` for text written through a stream, and closes it once
+// written; each throws the I/O failure that stopped it, named by the
+// system's error.
+void open_text(std::ofstream& out, const std::string& path);
+void close_text(std::ofstream& out);
 
 class output_file {
 public:

@@ -1,42 +1,104 @@
 #include "render/svg_file.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-
-#include "render/picture.h"
-#include "render/progress.h"
 
 namespace {
+
+// What std::to_chars(first, last, v) writes for a finite v: the fewest
+// digits that read back as v, fixed or with an exponent, whichever is
+// shorter (fixed on a tie). For a standard library without to_chars
+// for doubles: Emscripten's.
+[[maybe_unused]] char* shortest_chars(char* out, double v)
+{
+    if (std::signbit(v))
+        *out++ = '-';
+    v = std::fabs(v);
+    if (v == 0) {
+        *out++ = '0';
+        return out;
+    }
+    char sci[40];
+    const auto reads_back = [&](int digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+        return std::strtod(sci, nullptr) == v;
+    };
+    // Most pixel coordinates need 16 or 17 digits; fewer, the fewest.
+    int digits = 17;
+    if (reads_back(15)) {
+        int lo = 1, hi = 15;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (reads_back(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        digits = lo;
+    } else if (reads_back(16)) {
+        digits = 16;
+    }
+    reads_back(digits);  // sci: d.ddde+XX with those digits
+    char mantissa[20];
+    int n = 0;
+    for (const char* c = sci; *c != 'e'; ++c)
+        if (*c != '.')
+            mantissa[n++] = *c;
+    const int exp10 = std::atoi(std::strchr(sci, 'e') + 1);  // v = m.antissa x 10^exp10
+    const int exp_digits = std::abs(exp10) >= 100 ? 3 : 2;
+    const int sci_length = n + (n > 1 ? 1 : 0) + 2 + exp_digits;
+    const int fixed_length = exp10 >= 0 ? std::max(n, exp10 + 1) + (n > exp10 + 1 ? 1 : 0) : 1 - exp10 + n;
+    if (fixed_length <= sci_length) {
+        if (exp10 < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = 0; i < -exp10 - 1; ++i)
+                *out++ = '0';
+            std::memcpy(out, mantissa, n);
+            return out + n;
+        }
+        if (n <= exp10 + 1)  // a whole number: every digit of its exact value
+            return out + std::snprintf(out, 40, "%.0f", v);
+        for (int i = 0; i < n; ++i) {
+            if (i == exp10 + 1)
+                *out++ = '.';
+            *out++ = mantissa[i];
+        }
+        return out;
+    }
+    *out++ = mantissa[0];
+    if (n > 1) {
+        *out++ = '.';
+        std::memcpy(out, mantissa + 1, n - 1);
+        out += n - 1;
+    }
+    return out + std::snprintf(out, 8, "e%c%0*d", exp10 < 0 ? '-' : '+', exp_digits, std::abs(exp10));
+}
+
+char* number_chars(char* out, char* end, double v)
+{
+#ifdef __EMSCRIPTEN__
+    (void)end;
+    return shortest_chars(out, v);
+#else
+    return std::to_chars(out, end, v).ptr;
+#endif
+}
 
 void put_number(std::string& out, double x, double y)
 {
     char text[64];
-    char* end = std::to_chars(text, text + sizeof text, x).ptr;
+    char* end = number_chars(text, text + sizeof text, x);
     *end++ = ',';
-    end = std::to_chars(end, text + sizeof text, y).ptr;
+    end = number_chars(end, text + sizeof text, y);
     out.append(text, end);
 }
 
 }  // namespace
-
-// The stream sets errno where its write or close fails and keeps it: a
-// failed stream makes no further calls.
-void svg_open(std::ofstream& svg, const std::string& path)
-{
-    errno = 0;
-    svg.open(path, std::ios::binary | std::ios::trunc);
-    if (!svg)
-        throw failure{status_io, errno ? std::strerror(errno) : "cannot open the file"};
-}
-
-void svg_close(std::ofstream& svg)
-{
-    svg.close();
-    if (!svg)
-        throw failure{status_io, errno ? std::strerror(errno) : "writing SVG failed"};
-}
 
 void svg_begin(std::ostream& svg, int width, int height)
 {
@@ -90,18 +152,40 @@ void svg_paths::finish()
     count_ = 0;
 }
 
-void write_stage_svg(const std::string& path, const curve& c, int depth)
+std::string view_unfinished(const zoom::view& v)
 {
-    std::ofstream svg;
-    svg_open(svg, path);
-    svg_begin(svg, picture_width, picture_height);
-    // Pixel coordinates of the viewer's mapping, without its rounding.
-    const auto px = [&c](double x) { return c.ox + x * c.scale; };
-    const auto py = [&c](double y) { return c.oy - y * c.scale; };
+    return (v.depth == zoom::depth_pixel ? std::string("this view") : "stage " + std::to_string(v.depth) + " of this view") +
+           " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size";
+}
+
+std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
+                           const std::function<void(const std::string& why)>& refuse)
+{
+    const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
+                                 " segments; this view has more: choose a smaller depth or size, or a PNG";
+    svg_begin(svg, v.width, v.height);
     svg_paths paths(svg);
-    paths.move(px(c.points.front().x), py(c.points.front().y));
-    walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
+    double last_x = NAN, last_y = NAN;
+    long segments = 0;
+    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
+        if (++segments > static_cast<long>(svg_segments_max)) {
+            if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
+                refuse(too_many);
+            return;
+        }
+        // A new path where the drawing jumps: a part cut away between.
+        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
+            paths.move(x0, y0);
+        paths.line(x1, y1);
+        last_x = x1;
+        last_y = y1;
+    };
+    const bool complete = zoom::trace_view(c, v, sink, view_parts_max).complete;
+    if (segments > static_cast<long>(svg_segments_max))
+        return too_many;
+    if (!complete)
+        return view_unfinished(v);
     paths.finish();
     svg_end(svg);
-    svg_close(svg);
+    return "";
 }

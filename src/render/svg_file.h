@@ -1,13 +1,15 @@
-// One stage as SVG: paths through the leaf end points, split into
-// pieces that every SVG reader takes.
+// SVG text, shared by koch-render's files and the page's download:
+// the head, paths through points split into pieces that every SVG
+// reader takes, and a view of the engine written as such paths.
+// Writes to a stream; no files, no GL.
 #pragma once
 
-#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "curve/curve.h"
-
+#include "zoom/view.h"
 
 // Points per path element, each path starting where the last ended.
 // libxml2 (2.9), which xmllint, ImageMagick and many SVG tools parse with,
@@ -16,16 +18,6 @@
 // now and then between two elements. Paths of about 20 KB give it
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
-
-// Writes stage `depth` of c to `path`: curve point 0 and every leaf end
-// in pixel coordinates before rounding, shortest round-trip decimals,
-// yellow on a black 800 x 600 background. Throws a failure.
-void write_stage_svg(const std::string& path, const curve& c, int depth);
-
-// Opens `path` for an SVG, and closes it once written; each throws the
-// I/O failure that stopped it, named by the system's error.
-void svg_open(std::ofstream& svg, const std::string& path);
-void svg_close(std::ofstream& svg);
 
 // The SVG's head for a width x height picture, its black background and
 // the group that holds the yellow paths; and its end.
@@ -48,3 +40,15 @@ private:
     int count_ = 0;           // points in the path being written
     double last_x_ = 0, last_y_ = 0;
 };
+
+// Why a view takes too much work: more than view_parts_max parts.
+std::string view_unfinished(const zoom::view& v);
+
+// Writes a checked view of c as SVG: its traced segments in pixel
+// coordinates, a new path where the drawing jumps. Returns "" or why
+// there is no SVG: more than svg_segments_max segments, or more than
+// view_parts_max parts; the text written is then of no use. `refuse`
+// hears of too many segments as soon as the count passes the limit and
+// may throw to end the trace there; without it the trace runs on.
+std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
+                           const std::function<void(const std::string& why)>& refuse = {});

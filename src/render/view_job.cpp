@@ -37,9 +37,7 @@ void check(const curve& c, const zoom::view& v)
 
 void refuse_unfinished(const zoom::view& v)
 {
-    throw failure{status_usage, (v.depth == zoom::depth_pixel ? std::string("this view")
-                                                              : "stage " + std::to_string(v.depth) + " of this view") +
-                                    " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size"};
+    throw failure{status_usage, view_unfinished(v)};
 }
 
 picture draw(const curve& c, const zoom::view& v)
@@ -75,30 +73,16 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg(const std::string& path, const curve& c, const zoom::view& v)
+void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v)
 {
     std::ofstream svg;
-    svg_open(svg, path);
-    svg_begin(svg, v.width, v.height);
-    svg_paths paths(svg);
-    double last_x = NAN, last_y = NAN;
-    long segments = 0;
-    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
-        if (++segments > static_cast<long>(svg_segments_max))
-            throw failure{status_usage, "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
-                                        " segments; this view has more: choose a smaller depth or size, or a PNG"};
-        // A new path where the drawing jumps: a part cut away between.
-        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
-            paths.move(x0, y0);
-        paths.line(x1, y1);
-        last_x = x1;
-        last_y = y1;
-    };
-    if (!zoom::trace_view(c, v, sink, view_parts_max).complete)
-        refuse_unfinished(v);
-    paths.finish();
-    svg_end(svg);
-    svg_close(svg);
+    open_text(svg, path);
+    const std::string why = write_view_svg(svg, c, v, [](const std::string& too_many) {
+        throw failure{status_usage, too_many};  // at once, not after the whole trace
+    });
+    if (!why.empty())
+        throw failure{status_usage, why};
+    close_text(svg);
 }
 
 // The zoom video from v's zoom to the job's zoom-to; or else the view's
@@ -171,7 +155,7 @@ void run_view_job(const job& j)
         if (kind == file_format::png)
             write_png(path, draw(c, v), v.width, v.height);
         else if (kind == file_format::svg)
-            write_view_svg(path, c, v);
+            write_view_svg_file(path, c, v);
         else
             write_view_gif(path, j, c, v);
     });

@@ -2,12 +2,13 @@
 // same view, gestures, the generator editor, reload, and downloads.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {PNG} from 'pngjs';
-import {assert_same_picture, canvas_pixels, check_clean, launch, new_page, render_png, serve, wait_data}
-    from './support.mjs';
+import {assert_same_picture, canvas_pixels, check_clean, launch, new_page, render_png, render_svg, serve,
+        wait_data} from './support.mjs';
 
 const width = 960, height = 640;  // the window, and so the explorer's canvas
 
@@ -34,8 +35,8 @@ async function hash_fields(page) {
     return new Map(hash.split('&').map((part) => part.split('=')));
 }
 
-// koch-render's picture of the view a hash describes, at the canvas size.
-function render_view(fields) {
+// koch-render's options for the view a hash describes, at the canvas size.
+function render_args(fields) {
     const args = ['--size', `${width}x${height}`];
     if (fields.has('p'))
         args.push('-p', fields.get('p'));
@@ -44,7 +45,12 @@ function render_view(fields) {
     if (fields.has('c'))
         args.push('--center', fields.get('c'));
     args.push('--zoom', fields.get('z') ?? '1', '-d', fields.get('d') ?? 'pixel');
-    return render_png(args);
+    return args;
+}
+
+// koch-render's picture of the view a hash describes.
+function render_view(fields) {
+    return render_png(render_args(fields));
 }
 
 async function assert_matches_render(page, what) {
@@ -71,9 +77,13 @@ describe('a link gives the pixels of koch-render for the same view', () => {
         // Deep: preset 7 near a point of its limit curve, 1e60 times.
         '#mode=explore&p=7&c=0.50000000000000000000000000000000000000000000000000000000000001,0.25&z=1e60&d=pixel',
         '#mode=explore&p=1&c=0.333333,0&z=1e100',
+        // A zoom of more than 40 characters, and a centre of 1000 with 998
+        // significant digits: as koch-render reads them.
+        `#mode=explore&p=1&c=0.333333,0&z=1.394709${'0'.repeat(34)}1e+10&d=pixel`,
+        `#mode=explore&p=7&c=0.5${'0'.repeat(60)}1${'0'.repeat(935)}7,0.25&z=1e60&d=pixel`,
     ];
     for (const link of links) {
-        test(link, async () => {
+        test(link.slice(0, 120), async () => {
             const page = await open_explorer(link);
             assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
             await assert_matches_render(page, link);
@@ -225,25 +235,34 @@ test('a reload restores the view', async () => {
     await page.close();
 });
 
+// Lets the page download into dir; returns arrived(name), which waits
+// for the file and gives its bytes.
+async function downloads_to(page, dir, seconds = 10) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+    return async (name) => {
+        for (let i = 0; i < 10 * seconds && !readdirSync(dir).includes(name); ++i)
+            await new Promise((resolve) => setTimeout(resolve, 100));
+        return readFileSync(join(dir, name));
+    };
+}
+
 test('the PNG and SVG downloads are valid files of the view', async () => {
     const dir = mkdtempSync(join(tmpdir(), 'koch-downloads-'));
     try {
         const page = await open_explorer('#mode=explore&p=1&c=0.5,0.15&z=3&d=4');
-        const cdp = await page.createCDPSession();
-        await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-        const arrived = async (name) => {
-            for (let i = 0; i < 100 && !readdirSync(dir).includes(name); ++i)
-                await new Promise((resolve) => setTimeout(resolve, 100));
-            return readFileSync(join(dir, name));
-        };
+        const arrived = await downloads_to(page, dir);
         await page.click('#save-png');
         const png = PNG.sync.read(await arrived('koch.png'));
         assert_same_picture({width: png.width, height: png.height, rgba: Buffer.from(png.data)},
                             render_view(await hash_fields(page)), 'the downloaded PNG');
         await page.click('#save-svg');
-        const svg = (await arrived('koch.svg')).toString();
+        const bytes = await arrived('koch.svg');
+        const svg = bytes.toString();
         assert.match(svg, new RegExp(`^<\\?xml[^>]*>\\n<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}"`));
-        assert.match(svg, /<path fill="none" stroke="#ffff00" stroke-width="1" d="M[-\d. ML]+"\/>\n<\/svg>\n$/);
+        assert.match(svg, /<g fill="none" stroke="#ffff00" stroke-width="1">\n(<path d="M[-\d.e+,]+L[-\d.e+, ]+"\/>\n)+<\/g>\n<\/svg>\n$/);
+        // koch-render's own file of the view, byte for byte.
+        assert.ok(bytes.equals(render_svg(render_args(await hash_fields(page)))), 'the SVG is koch-render\'s');
         // The browser reads it back as a picture of the curve.
         const shown = await page.evaluate(async (text) => {
             const image = new Image();
@@ -258,4 +277,123 @@ test('the PNG and SVG downloads are valid files of the view', async () => {
     } finally {
         rmSync(dir, {recursive: true, force: true});
     }
+});
+
+test('the SVG of preset 8 at zoom 1 opens in xmllint and rsvg-convert, as koch-render\'s does', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'koch-downloads-'));
+    try {
+        const page = await open_explorer('#mode=explore&p=8');
+        const arrived = await downloads_to(page, dir, 300);
+        await page.click('#save-svg');
+        const bytes = await arrived('koch.svg');
+        assert.ok(bytes.length > 10e6, `${bytes.length} bytes: a file that needs its paths split`);
+        const file = join(dir, 'koch.svg');
+        execFileSync('xmllint', ['--noout', file], {stdio: 'pipe'});
+        execFileSync('rsvg-convert', ['-o', join(dir, 'koch.png'), file], {stdio: 'pipe'});
+        assert.ok(bytes.equals(render_svg(render_args(await hash_fields(page)))), 'the SVG is koch-render\'s');
+        check_clean(page);
+        await page.close();
+    } finally {
+        rmSync(dir, {recursive: true, force: true});
+    }
+});
+
+// Opens a link with the worker's answers held back, while window.hold
+// is true, until release(): input then comes before the frame it moves.
+async function open_held(hash) {
+    const page = await new_page(browser, width, height);
+    await page.evaluateOnNewDocument(() => {
+        const held = [];
+        window.hold = false;
+        window.release = () => {
+            window.hold = false;
+            for (const answer of held.splice(0))
+                answer();
+        };
+        const own = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage');
+        Object.defineProperty(Worker.prototype, 'onmessage', {
+            get() { return own.get.call(this); },
+            set(handler) {
+                own.set.call(this, (event) => {
+                    if (window.hold && event.data.id !== undefined)
+                        held.push(() => handler(event));
+                    else
+                        handler(event);
+                });
+            },
+        });
+    });
+    await page.goto(`${server.url}${hash}`);
+    return page;
+}
+
+// Drags the canvas 40 px right and 30 px down, in four moves.
+async function drag(page) {
+    await page.mouse.move(500, 300);
+    await page.mouse.down();
+    await page.mouse.move(540, 330, {steps: 4});
+    await page.mouse.up();
+}
+
+// Each of the four moves keeps the centre to a ten-thousandth of a pixel.
+function assert_center(fields, x, y, per_unit) {
+    const [cx, cy] = fields.get('c').split(',').map(Number);
+    assert.ok(Math.abs(cx - x) < 4e-4 / per_unit && Math.abs(cy - y) < 4e-4 / per_unit, `centre ${cx},${cy}`);
+}
+
+// The explorer is up, at the window's size, before its first frame.
+function wait_canvas(page) {
+    return page.waitForFunction((w) => !document.getElementById('explore-mode').hidden &&
+                                document.getElementById('explore').width === w, {}, width);
+}
+
+describe('input before the frame it moves arrives', () => {
+    test('a drag and + before the first frame', async () => {
+        const page = await open_held('#mode=explore&p=4&c=0.5,0.2&z=1');
+        await page.evaluate(() => { window.hold = true; });
+        await wait_canvas(page);
+        await drag(page);
+        await page.keyboard.press('+');
+        await page.evaluate(() => window.release());
+        await assert_matches_render(page, 'after the drag and +');
+        const fields = await hash_fields(page);
+        assert.equal(fields.get('z'), '1.41421356237');
+        // As in the drag above: 819.2 px per unit at zoom 1; + keeps the centre.
+        assert_center(fields, 0.5 - 40 / 819.2, 0.2 + 30 / 819.2, 819.2);
+        check_clean(page);
+        await page.close();
+    });
+
+    test('an own generator: the input waits for its placement', async () => {
+        const page = await open_held('#mode=explore&g=0,0;0.4,0;0.5,0.3;0.6,0;1,0&z=2&c=0.5,0.1');
+        await page.evaluate(() => { window.hold = true; });
+        await wait_canvas(page);
+        await drag(page);
+        await page.keyboard.press('+');
+        await page.evaluate(() => window.release());
+        await assert_matches_render(page, 'after the drag and +');
+        const fields = await hash_fields(page);
+        assert.equal(fields.get('z'), '2.82842712475');
+        const [cx, cy] = fields.get('c').split(',').map(Number);
+        assert.ok(cx < 0.5 && cy > 0.1, `moved against the drag: ${cx},${cy}`);
+        check_clean(page);
+        await page.close();
+    });
+
+    test('a drag just after switching curves moves by the new curve\'s scale', async () => {
+        const page = await open_held('#mode=explore&p=1');
+        await wait_data(page, 'explore', 'ready', '1');
+        await page.evaluate(() => { window.hold = true; });
+        await page.click('[data-preset-button="5"]');
+        await drag(page);
+        await page.evaluate(() => window.release());
+        await assert_matches_render(page, 'after the switch and the drag');
+        // Preset 5: origin (280, 440), 384 px per unit, so 409.6 on this
+        // canvas; the centre starts at the middle of its 800 x 600 picture.
+        const fields = await hash_fields(page);
+        assert.equal(fields.get('p'), '5');
+        assert_center(fields, (399.5 - 280) / 384 - 40 / 409.6, (440 - 299.5) / 384 + 30 / 409.6, 409.6);
+        check_clean(page);
+        await page.close();
+    });
 });

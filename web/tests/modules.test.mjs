@@ -1,9 +1,15 @@
 // The page's pure modules under node, without a browser: the hash state
-// and the exact decimals of the explorer's centre.
+// within koch-render's limits, the exact decimals of the explorer's
+// centre, and the explorer's view arithmetic.
 import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import * as decimal from '../decimal.js';
-import {default_state, format_hash, parse_hash} from '../hash.js';
+import {default_state, format_hash, parse_hash as parse_with} from '../hash.js';
+import {center_of, format_zoom, moved_by_zoom, panned, pixels_per_unit, zoomed} from '../view.js';
+import {koch_limits} from './limits.mjs';
+
+const limits = koch_limits();
+const parse_hash = (hash) => parse_with(hash, limits);
 
 describe('decimal', () => {
     const sum = (a, b) => decimal.format(decimal.add(decimal.parse(a), decimal.parse(b)));
@@ -45,6 +51,30 @@ describe('hash', () => {
         assert.equal(parse_hash('#mode=explore&p=2&d=7').state.depth, 7);
         assert.equal(parse_hash(`#mode=explore&c=0.00${'7'.repeat(130)},0`).error, '', '130 digits after zeros');
     });
+    test('numbers as long as koch-render reads them: 1000 characters', () => {
+        // A centre of 998 significant digits, as --center takes it.
+        const center = `0.333333${'0'.repeat(991)}1`;
+        assert.equal(center.length, 1000);
+        assert.deepEqual(parse_hash(`#mode=explore&c=${center},-${center.slice(1)}`).state.center,
+                         [center, `-${center.slice(1)}`]);
+        // A zoom of more than 40 characters, and one of 1000.
+        for (const zoom of [`1.394709${'0'.repeat(34)}1e+10`, `1.${'0'.repeat(997)}1`]) {
+            const {state, error} = parse_hash(`#mode=explore&p=1&z=${zoom}`);
+            assert.equal(error, '', zoom.slice(0, 60));
+            assert.equal(state.zoom, zoom);
+        }
+        const point = `0.${'5'.repeat(998)}`;
+        assert.deepEqual(parse_hash(`#mode=explore&g=0,0;${point},0;1,0`).state.generator, [[0, 0], [5 / 9, 0], [1, 0]]);
+    });
+    test('the zoom, depth and points are held to the limits given', () => {
+        const narrow = {...limits, depth_max: 5, zoom_max: 100, points_max: 3};
+        assert.equal(parse_with('#mode=explore&d=5&z=100', narrow).error, '');
+        assert.notEqual(parse_with('#mode=explore&d=6', narrow).error, '');
+        assert.notEqual(parse_with('#mode=explore&z=101', narrow).error, '');
+        assert.notEqual(parse_with('#mode=explore&g=0,0;0.3,0;0.6,0;1,0', narrow).error, '');
+        assert.equal(parse_hash('#mode=explore&z=0.001').error, '', 'zoom_min itself');
+        assert.notEqual(parse_hash('#mode=explore&z=0.0009').error, '');
+    });
     test('refusals name the problem and give the default of the mode', () => {
         const cases = [
             ['#p=9', 'view'], ['#p=1&p=1', 'view'], ['#x=1', 'view'], ['#p', 'view'], ['#p=1%20', 'view'],
@@ -54,7 +84,9 @@ describe('hash', () => {
             ['#mode=explore&g=0,0', 'explore'], ['#mode=explore&g=0,0;1', 'explore'],
             ['#mode=explore&g=0,0;1e999,0', 'explore'], ['#mode=explore&c=1,2,3', 'explore'],
             ['#mode=explore&c=.,0', 'explore'], ['#mode=explore&p=1&g=0,0;1,0', 'explore'],
-            [`#mode=explore&c=0.${'9'.repeat(131)},0`, 'explore'],
+            [`#mode=explore&c=0.${'9'.repeat(999)},0`, 'explore'],  // 1001 characters
+            [`#mode=explore&z=1.${'0'.repeat(998)}1`, 'explore'],   // 1001 characters
+            [`#mode=explore&g=0,0;0.${'5'.repeat(999)},0;1,0`, 'explore'],
             [`#mode=explore&z=${'1'.repeat(100000)}`, 'explore'],
         ];
         for (const [hash, mode] of cases) {
@@ -62,5 +94,44 @@ describe('hash', () => {
             assert.notEqual(error, '', hash.slice(0, 60));
             assert.deepEqual(state, default_state(mode), hash.slice(0, 60));
         }
+    });
+});
+
+describe('view arithmetic', () => {
+    // Preset 4's placement on a 960 x 640 canvas: 768 * min(960/800, 640/600)
+    // = 819.2 pixels per unit at zoom 1, the middle pixel at (479.5, 319.5).
+    const on = {placement: {ox: 16, oy: 480, scale: 768}, width: 960, height: 640, limits};
+    const view = {center: ['0.5', '0.2'], zoom: '1'};
+    test('pixels per unit and the centre without one in the view', () => {
+        assert.equal(pixels_per_unit(view, on), 819.2);
+        assert.equal(pixels_per_unit({...view, zoom: '2.5'}, on), 2048);
+        // The middle of the 800 x 600 picture, (399.5, 299.5), in curve units.
+        const [x, y] = center_of({center: null, zoom: '1'}, on).map(decimal.format);
+        assert.equal(x, String(383.5 / 768));
+        assert.equal(y, String(180.5 / 768));
+    });
+    test('a pan moves the centre against the picture, to a ten-thousandth of a pixel', () => {
+        // 40 px right, 30 px down: 40/819.2 = 0.048828125 left and
+        // 30/819.2 = 0.03662109375 up, kept to 7 places (819.2 < 10^3).
+        assert.deepEqual(panned(view, on, 40, 30), {center: ['0.4511719', '0.2366211'], zoom: '1'});
+        // From the placement's own centre when the view has none.
+        // 383.5/768 = 0.49934895..., 180.5/768 = 0.23502604...
+        assert.deepEqual(panned({center: null, zoom: '1'}, on, 0, 0).center, ['0.499349', '0.235026']);
+    });
+    test('a zoom keeps the curve point under the pointer', () => {
+        // Factor 2 at 81.92 px right of the middle: that point, 0.1 right
+        // of the centre, ends 0.05 right of it.
+        assert.deepEqual(zoomed(view, on, 479.5 + 81.92, 319.5, 2), {center: ['0.55', '0.2'], zoom: '2'});
+        assert.deepEqual(zoomed(view, on, 479.5, 319.5, 2 ** 0.5).zoom, '1.41421356237');
+        // Held within zoom_min .. zoom_max; no change is null.
+        assert.equal(zoomed({...view, zoom: '1e120'}, on, 0, 0, 2), null);
+        assert.equal(zoomed({...view, zoom: '0.001'}, on, 0, 0, 0.5), null);
+        assert.equal(zoomed({...view, zoom: '1e119'}, on, 479.5, 319.5, 100).zoom, '1e120');
+    });
+    test('zoom text, and the preview of a zoom', () => {
+        assert.equal(format_zoom(1.5e100), '1.5e100');
+        assert.equal(format_zoom(1 / 3), '0.333333333333');
+        // Around (10, 20), twice: that pixel stays; the origin goes to -10, -20.
+        assert.deepEqual(moved_by_zoom({s: 1, tx: 0, ty: 0}, 10, 20, 2), {s: 2, tx: -10, ty: -20});
     });
 });

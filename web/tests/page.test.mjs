@@ -40,7 +40,8 @@ const explorer_links = [
     'mode=explore&g=0,0;0x1,0;1,0', 'mode=explore&g=0,0;Infinity,0;1,0', 'mode=explore&g=0,0;NaN,0;1,0',
     'mode=explore&z=0', 'mode=explore&z=-1', 'mode=explore&z=1e121', 'mode=explore&z=0.0001',
     'mode=explore&d=30', 'mode=explore&d=-1', 'mode=explore&d=1.5', 'mode=explore&d=Pixel',
-    `mode=explore&c=0.${'3'.repeat(131)},0`,                          // 131 digits
+    `mode=explore&c=0.${'3'.repeat(999)},0`,                          // 1001 characters
+    `mode=explore&z=1.${'0'.repeat(998)}1`,                           // 1001 characters
     'mode=explore&c=1,2,3', 'mode=explore&c=1e99999,0',
     'mode=explore&g=0,0;2,0;1,0&d=pixel',                              // does not contract: the engine refuses
     'mode=explore&c=1e30,0&z=1',                                       // far from the curve: the engine refuses

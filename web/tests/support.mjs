@@ -104,6 +104,19 @@ export function render_png(args) {
     }
 }
 
+// koch-render's SVG file for the given options, as bytes.
+export function render_svg(args) {
+    assert.ok(koch_render, 'KOCH_RENDER must be set');
+    const dir = mkdtempSync(join(tmpdir(), 'koch-render-'));
+    try {
+        const file = join(dir, 'out.svg');
+        execFileSync(koch_render, [...args, '-o', file]);
+        return readFileSync(file);
+    } finally {
+        rmSync(dir, {recursive: true, force: true});
+    }
+}
+
 // A canvas's pixels, as RGBA bytes.
 export async function canvas_pixels(page, id) {
     const data = await page.evaluate((id) => {

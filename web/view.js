@@ -1,0 +1,67 @@
+// The explorer's view arithmetic, without a DOM: where a view {center,
+// zoom} puts the curve on a canvas, and the views that a pan or a zoom
+// around a pixel lead to. `on` is what the view is shown on:
+// {placement: {ox, oy, scale}, width, height, limits}, the curve's
+// placement in the engine's picture at zoom 1 and the engine's limits
+// (picture_width, picture_height, zoom_min, zoom_max).
+import * as decimal from './decimal.js';
+
+// Pixels per curve unit on the canvas, as the engine takes them.
+export function pixels_per_unit(view, on) {
+    const {picture_width, picture_height} = on.limits;
+    return Number(view.zoom) * on.placement.scale * Math.min(on.width / picture_width, on.height / picture_height);
+}
+
+// The centre as exact decimals; without one, the curve point that the
+// engine takes: the middle of the placement's picture.
+export function center_of(view, on) {
+    if (view.center)
+        return view.center.map(decimal.parse);
+    const {ox, oy, scale} = on.placement;
+    const {picture_width, picture_height} = on.limits;
+    return [decimal.from_number(((picture_width - 1) / 2 - ox) / scale),
+            decimal.from_number((oy - (picture_height - 1) / 2) / scale)];
+}
+
+// The centre moved by dx, dy curve units (doubles, small against it), to
+// a ten-thousandth of a pixel at k pixels per unit: the digits that
+// matter, and no more, so that a link stays short.
+function shifted(view, on, dx, dy, k) {
+    const places = Math.ceil(Math.log10(k)) + 4;
+    const move = (c, d) => decimal.format(decimal.round_to(decimal.add(c, decimal.from_number(d)), -places));
+    const [cx, cy] = center_of(view, on);
+    return [move(cx, dx), move(cy, dy)];
+}
+
+// The view after the picture moved by dx, dy pixels.
+export function panned(view, on, dx, dy) {
+    const k = pixels_per_unit(view, on);
+    return {...view, center: shifted(view, on, -dx / k, dy / k, k)};
+}
+
+// The view magnified by `factor` around canvas pixel x, y, the zoom held
+// within the engine's; null when it would not change.
+export function zoomed(view, on, x, y, factor) {
+    const {zoom_min, zoom_max} = on.limits;
+    const old_zoom = Number(view.zoom);
+    const zoom = Math.min(zoom_max, Math.max(zoom_min, old_zoom * factor));
+    if (zoom === old_zoom)
+        return null;
+    const k = pixels_per_unit(view, on);
+    const k2 = k * zoom / old_zoom;
+    const mx = (on.width - 1) / 2, my = (on.height - 1) / 2;
+    // The curve point under (x, y) stays there.
+    const s = 1 / k - 1 / k2;
+    return {...view, center: shifted(view, on, (x - mx) * s, -(y - my) * s, k2), zoom: format_zoom(zoom)};
+}
+
+// Zoom as short text: twelve significant digits, no '+' in the exponent.
+export function format_zoom(z) {
+    return String(Number(z.toPrecision(12))).replace('e+', 'e');
+}
+
+// Where a picture drawn for one view lands after a zoom by f around x,
+// y, as a transform: new pixel = s * old pixel + t.
+export function moved_by_zoom(m, x, y, f) {
+    return {s: m.s * f, tx: f * (m.tx - x) + x, ty: f * (m.ty - y) + y};
+}
