@@ -1,9 +1,9 @@
-// The drawing pass: the walk's leaves, their lines, the prompt, the hold.
+// The drawing pass: the walk's leaves, their lines, the prompt (the hold:
+// hold_test.cpp).
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <set>
 #include <string>
 
@@ -318,41 +318,6 @@ TEST(Walk, ChildFitsTheGeneratorOntoItsParent)
     EXPECT_EQ(ya[1], 2.0);
     EXPECT_EQ(xb[1], 1.0);
     EXPECT_EQ(yb[1], 3.0);
-}
-
-double seconds_of(int depth)
-{
-    apply_preset(1);
-    nn = depth;
-    const auto start = std::chrono::steady_clock::now();
-    iteration();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A busy wait overshoots by a scheduling slice, not by a third of a
-// second: the upper bounds hold on a loaded machine and still catch a
-// hold that lasts half as long again.
-constexpr double overshoot = 0.3;  // seconds
-
-// The first stage shown stays a second, the others half a second.
-TEST(Hold, FirstStageHoldsASecondOthersHalf)
-{
-    gl_double::reset();
-    const struct { int depth; double hold; } stages[] = {{1, 1.0}, {2, 0.5}, {0, 0.5}};
-    for (const auto& s : stages) {
-        const double held = seconds_of(s.depth);
-        EXPECT_GE(held, s.hold) << "depth " << s.depth;
-        EXPECT_LE(held, s.hold + overshoot) << "depth " << s.depth;
-    }
-}
-
-TEST(Hold, DelayWaitsTheTicks)
-{
-    const auto start = std::chrono::steady_clock::now();
-    delay(30);
-    const std::chrono::duration<double> held = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(held.count(), 0.030);
-    EXPECT_LE(held.count(), 0.030 + overshoot);
 }
 
 }  // namespace

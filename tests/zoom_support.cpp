@@ -342,4 +342,9 @@ std::string times(const std::string& a, const std::string& b)
     return decimal(big(a) * big(b));
 }
 
+std::string moved(const std::string& x, double pixels, double k)
+{
+    return decimal(big(x) + big(pixels) / big(k));
+}
+
 }  // namespace zoom_test

@@ -121,6 +121,10 @@ std::pair<std::string, std::string> part_start(const zoom::curve& c, const std::
 // a * b for decimal texts, 125 significant digits.
 std::string times(const std::string& a, const std::string& b);
 
+// x + pixels / k for decimal text x: a centre coordinate moved by that
+// many pixels at k pixels per curve unit, 125 significant digits.
+std::string moved(const std::string& x, double pixels, double k);
+
 // ---- inline definitions -------------------------------------------------
 
 namespace detail {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "curve/clock.h"
 #include "curve/raster.h"
 #include "curve/walk.h"
 
@@ -55,11 +56,10 @@ void render_string(int x, int y, const char* text)
 // that arrive meanwhile wait for the next main-loop turn.
 void delay(int ticks)
 {
-    using clock = std::chrono::steady_clock;
-    const clock::time_point start = clock::now();
+    const std::chrono::steady_clock::time_point start = read_clock();
     if (ticks <= 0)
         return;
-    const clock::duration hold = std::chrono::milliseconds(ticks);
-    while (clock::now() - start < hold) {
+    const std::chrono::milliseconds hold(ticks);
+    while (read_clock() - start < hold) {
     }
 }

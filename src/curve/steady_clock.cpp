@@ -1,0 +1,7 @@
+// The hold's clock in the viewer: the system's steady clock.
+#include "curve/clock.h"
+
+std::chrono::steady_clock::time_point read_clock()
+{
+    return std::chrono::steady_clock::now();
+}
