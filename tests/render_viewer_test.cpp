@@ -17,7 +17,7 @@ namespace {
 
 std::string str(int n) { return std::to_string(n); }
 
-// The pixels that the viewer's pass draws for the curve in the state at
+// The pixels that the viewer's pass draws for the curve in its state at
 // `depth`, recorded from its glVertex2i calls.
 picture pass_picture(int depth)
 {

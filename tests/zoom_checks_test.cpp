@@ -196,7 +196,7 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
 TEST(CheckView, AcceptsViewsAtTheLimits)
 {
     const zoom::curve preset = preset_curve(1);
-    const std::string digits(center_digits_max - 1, '7');
+    const std::string digits(129, '7');  // about what the fixed point carries
     const struct {
         const char* what;
         zoom::curve c;

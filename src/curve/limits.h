@@ -47,12 +47,8 @@ constexpr double zoom_min = 1e-3;
 constexpr double zoom_max = 1e120;  // the deepest the fixed point draws exactly
 constexpr const char* zoom_min_text = "1e-3";
 constexpr const char* zoom_max_text = "1e120";
-constexpr std::size_t decimal_text_max = 1000;
-
-// Significant digits of a centre coordinate that can move a pixel: the
-// fixed point's last place at the deepest zoom. Digits beyond are read
-// and rounded away.
-constexpr int center_digits_max = 130;
+constexpr std::size_t decimal_text_max = 1000;  // a centre's digits beyond what
+                                                 // can move a pixel are rounded
 
 // Frames of a zoom video.
 constexpr int frames_min = 2;
