@@ -34,9 +34,10 @@ const char* result(std::string text)
 
 // A curve as the caller gives it: numbers[0] points, placed by
 // numbers[1 .. 3] (ox, oy, scale), then x, y of each point. A scale of 0
-// asks for the placement that koch-render gives an own generator at its
-// default stage; it is written back. Returns "" or why not.
-std::string curve_of(double* numbers, curve& c)
+// asks for the placement that koch-render gives an own generator in a
+// view of `depth`: by that stage, or by its default stage at depth
+// pixel; it is written back. Returns "" or why not.
+std::string curve_of(double* numbers, int depth, curve& c)
 {
     const double n = numbers[0];
     if (!(n >= points_min && n <= points_max))
@@ -51,7 +52,8 @@ std::string curve_of(double* numbers, curve& c)
         c.scale = numbers[3];
         return "";
     }
-    if (std::string why = fit_curve(c, default_depth(count - 1)); !why.empty())
+    const int stage = depth == zoom::depth_pixel ? default_depth(count - 1) : depth;
+    if (std::string why = fit_curve(c, stage); !why.empty())
         return why;
     numbers[1] = c.ox;
     numbers[2] = c.oy;
@@ -133,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
                                             double max_parts, std::uint8_t* rgba, double* stats)
 {
     curve c;
-    if (std::string why = curve_of(numbers, c); !why.empty())
+    if (std::string why = curve_of(numbers, depth, c); !why.empty())
         return result(why);
     zoom::stats st;
     if (std::string why = zoom::draw_view_rgba(c, view_of(width, height, cx, cy, zoom_text, depth), rgba, st,
@@ -155,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
 {
     size[0] = 0;
     curve c;
-    if (std::string why = curve_of(numbers, c); !why.empty())
+    if (std::string why = curve_of(numbers, depth, c); !why.empty())
         return result(why);
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
     if (std::string why = zoom::check_view(c, v); !why.empty())

@@ -49,8 +49,8 @@ export class Explorer {
     }
 
     // The state's curve: a preset with its placement, or an own generator
-    // to be placed by the engine as koch-render places it at its default
-    // stage.
+    // to be placed by the engine as koch-render places it: by the stage
+    // shown, or by its default stage at depth pixel.
     use_curve() {
         const s = this.state;
         this.curve = s.generator ? {points: s.generator, placement: null}
@@ -185,6 +185,9 @@ export class Explorer {
         this.depth_select.addEventListener('change', () => {
             const v = this.depth_select.value;
             this.state = {...this.state, depth: v === 'pixel' ? v : Number(v)};
+            // koch-render places an own generator by the stage shown.
+            if (this.state.generator)
+                this.curve = {points: this.curve.points, placement: null};
             this.changed(this.frames.moved);
         });
         for (const button of root.querySelectorAll('[data-preset-button]')) {

@@ -74,6 +74,8 @@ describe('a link gives the pixels of koch-render for the same view', () => {
         '#mode=explore&p=8&c=0.3,0.2&z=7.5&d=pixel',
         '#mode=explore&p=3&c=0.5,0&z=1e3&d=9',
         '#mode=explore&g=0,0;0.4,0;0.5,0.3;0.6,0;1,0&z=2&c=0.5,0.1',
+        // Placed, as koch-render places it, by the stage shown.
+        '#mode=explore&g=0,0;0.3,0.375;0.55,-0.125;1,0&z=2&c=0.3,0.375&d=2',
         // Deep: preset 7 near a point of its limit curve, 1e60 times.
         '#mode=explore&p=7&c=0.50000000000000000000000000000000000000000000000000000000000001,0.25&z=1e60&d=pixel',
         '#mode=explore&p=1&c=0.333333,0&z=1e100',
@@ -215,6 +217,18 @@ describe('the generator editor', () => {
         check_clean(page);
         await page.close();
     });
+});
+
+// The depth list re-places an own generator by the stage chosen, as
+// koch-render places it for that stage.
+test('choosing a stage of an own generator gives koch-render\'s picture of it', async () => {
+    const page = await open_explorer('#mode=explore&g=0,0;0.3,0.375;0.55,-0.125;1,0&z=2&c=0.3,0.375&d=pixel');
+    await wait_data(page, 'explore', 'ready', '1');
+    await page.select('#depth', '2');
+    await page.waitForFunction(() => location.hash.endsWith('&d=2'));
+    await assert_matches_render(page, 'stage 2 chosen');
+    check_clean(page);
+    await page.close();
 });
 
 test('a reload restores the view', async () => {
