@@ -361,15 +361,23 @@ function wait_canvas(page) {
                                 document.getElementById('explore').width === w, {}, width);
 }
 
+// Opens the explorer with its first frame held back, drags and presses
+// + meanwhile, then lets the frame come; the view must then be
+// koch-render's.
+async function drag_and_zoom_before_frame(hash) {
+    const page = await open_held(hash);
+    await page.evaluate(() => { window.hold = true; });
+    await wait_canvas(page);
+    await drag(page);
+    await page.keyboard.press('+');
+    await page.evaluate(() => window.release());
+    await assert_matches_render(page, 'after the drag and +');
+    return page;
+}
+
 describe('input before the frame it moves arrives', () => {
     test('a drag and + before the first frame', async () => {
-        const page = await open_held('#mode=explore&p=4&c=0.5,0.2&z=1');
-        await page.evaluate(() => { window.hold = true; });
-        await wait_canvas(page);
-        await drag(page);
-        await page.keyboard.press('+');
-        await page.evaluate(() => window.release());
-        await assert_matches_render(page, 'after the drag and +');
+        const page = await drag_and_zoom_before_frame('#mode=explore&p=4&c=0.5,0.2&z=1');
         const fields = await hash_fields(page);
         assert.equal(fields.get('z'), '1.41421356237');
         // As in the drag above: 819.2 px per unit at zoom 1; + keeps the centre.
@@ -379,13 +387,7 @@ describe('input before the frame it moves arrives', () => {
     });
 
     test('an own generator: the input waits for its placement', async () => {
-        const page = await open_held('#mode=explore&g=0,0;0.4,0;0.5,0.3;0.6,0;1,0&z=2&c=0.5,0.1');
-        await page.evaluate(() => { window.hold = true; });
-        await wait_canvas(page);
-        await drag(page);
-        await page.keyboard.press('+');
-        await page.evaluate(() => window.release());
-        await assert_matches_render(page, 'after the drag and +');
+        const page = await drag_and_zoom_before_frame('#mode=explore&g=0,0;0.4,0;0.5,0.3;0.6,0;1,0&z=2&c=0.5,0.1');
         const fields = await hash_fields(page);
         assert.equal(fields.get('z'), '2.82842712475');
         const [cx, cy] = fields.get('c').split(',').map(Number);

@@ -90,31 +90,29 @@ export function check_clean(page) {
     assert.deepEqual(page.problems, [], 'the page reported errors');
 }
 
-// koch-render's PNG for the given options, as RGBA bytes.
-export function render_png(args) {
+// The bytes of koch-render's file for the given options, in the format
+// that `name`'s extension chooses.
+function render_file(args, name) {
     assert.ok(koch_render, 'KOCH_RENDER must be set');
     const dir = mkdtempSync(join(tmpdir(), 'koch-render-'));
     try {
-        const file = join(dir, 'out.png');
-        execFileSync(koch_render, [...args, '-o', file]);
-        const png = PNG.sync.read(readFileSync(file));
-        return {width: png.width, height: png.height, rgba: Buffer.from(png.data)};
-    } finally {
-        rmSync(dir, {recursive: true, force: true});
-    }
-}
-
-// koch-render's SVG file for the given options, as bytes.
-export function render_svg(args) {
-    assert.ok(koch_render, 'KOCH_RENDER must be set');
-    const dir = mkdtempSync(join(tmpdir(), 'koch-render-'));
-    try {
-        const file = join(dir, 'out.svg');
+        const file = join(dir, name);
         execFileSync(koch_render, [...args, '-o', file]);
         return readFileSync(file);
     } finally {
         rmSync(dir, {recursive: true, force: true});
     }
+}
+
+// koch-render's PNG for the given options, as RGBA bytes.
+export function render_png(args) {
+    const png = PNG.sync.read(render_file(args, 'out.png'));
+    return {width: png.width, height: png.height, rgba: Buffer.from(png.data)};
+}
+
+// koch-render's SVG file for the given options, as bytes.
+export function render_svg(args) {
+    return render_file(args, 'out.svg');
 }
 
 // A canvas's pixels, as RGBA bytes.
