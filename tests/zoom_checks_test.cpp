@@ -24,10 +24,7 @@ zoom::view pixel_view(int w, int h, const std::string& x, const std::string& y, 
 
 double limit_of(const zoom::curve& c)
 {
-    std::vector<zoom::cplx> g;
-    for (const zoom::point& q : c.points)
-        g.emplace_back(q.x, q.y);
-    return zoom::bound_of(g, 0).limit;
+    return zoom::bound_of(copies_of(c), 0).limit;
 }
 
 TEST(Culling, AViewFarFromTheCurveVisitsNothing)

@@ -43,16 +43,72 @@ std::string decimal(const big& v)
 
 constexpr long double rounding_clearance = 1e-6L;  // px; the engine's doubles are far closer
 
-// Stage `left` below part a -> a + d, leaves in curve order.
-void expand(const std::vector<lcplx>& g, lcplx a, lcplx d, int left, std::vector<lcplx>& ends)
+// z -> o + f z, or o + f conj(z) when it mirrors.
+struct lmap {
+    lcplx o, f;
+    bool mirrors = false;
+
+    lcplx operator()(lcplx z) const { return o + f * (mirrors ? std::conj(z) : z); }
+};
+
+lmap compose(const lmap& s, const lmap& t)
+{
+    const auto m = [&s](lcplx z) { return s.mirrors ? std::conj(z) : z; };
+    return {s.o + s.f * m(t.o), s.f * m(t.f), s.mirrors != t.mirrors};
+}
+
+// A curve as the expansions here take it: the generator on the unit
+// segment (its points as given for a plain curve), the flags, and the
+// figure whose segments the copies replace.
+struct unit_curve {
+    std::vector<lcplx> u;
+    std::string flags;
+    std::vector<lcplx> figure;
+};
+
+unit_curve unit_of(const zoom::curve& c)
+{
+    unit_curve uc;
+    for (const zoom::point& q : c.points)
+        uc.u.emplace_back(q.x, q.y);
+    uc.flags = c.flags;
+    const bool plain = c.initiator.empty() && c.flags.find_first_not_of('p') == std::string::npos;
+    const lcplx a = uc.u.front(), b = uc.u.back();
+    if (!plain)
+        for (lcplx& z : uc.u)
+            z = (z - a) / (b - a);
+    if (c.initiator.empty())
+        uc.figure = {a, b};
+    for (const zoom::point& q : c.initiator)
+        uc.figure.emplace_back(q.x, q.y);
+    return uc;
+}
+
+// The copy on generator segment j as a map of the unit segment, and
+// whether it runs backwards: plain u_j + h_j z, reversed u_j+1 - h_j z,
+// mirrored u_j + h_j conj(z), both u_j+1 - h_j conj(z).
+std::pair<lmap, bool> copy_on(const unit_curve& uc, std::size_t j)
+{
+    const char flag = j < uc.flags.size() ? uc.flags[j] : 'p';
+    const lcplx h = uc.u[j + 1] - uc.u[j];
+    const bool reversed = flag == 'r' || flag == 'b', mirrored = flag == 'm' || flag == 'b';
+    return {reversed ? lmap{uc.u[j + 1], -h, mirrored} : lmap{uc.u[j], h, mirrored}, reversed};
+}
+
+// Stage `left` below the part t (running backwards when `reversed`),
+// leaves in curve order: a reversed part lists its children last to first.
+void expand(const unit_curve& uc, const lmap& t, bool reversed, int left, std::vector<lcplx>& ends)
 {
     if (left == 0) {
-        ends.push_back(a);
-        ends.push_back(a + d);
+        ends.push_back(reversed ? t(1) : t(0));
+        ends.push_back(reversed ? t(0) : t(1));
         return;
     }
-    for (std::size_t i = 0; i + 1 < g.size(); ++i)
-        expand(g, a + g[i] * d, (g[i + 1] - g[i]) * d, left - 1, ends);
+    const std::size_t n = uc.u.size() - 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [s, backwards] = copy_on(uc, reversed ? n - 1 - k : k);
+        expand(uc, compose(t, s), reversed != backwards, left - 1, ends);
+    }
 }
 
 long double read_number(const std::string& text)
@@ -177,13 +233,18 @@ std::string save_pbm(const image& a, const std::string& name)
     return path;
 }
 
+std::vector<lcplx> stage_ends(const zoom::curve& c, int depth)
+{
+    const unit_curve uc = unit_of(c);
+    std::vector<lcplx> ends;
+    for (std::size_t i = 0; i + 1 < uc.figure.size(); ++i)
+        expand(uc, lmap{uc.figure[i], uc.figure[i + 1] - uc.figure[i]}, false, depth, ends);
+    return ends;
+}
+
 std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& v)
 {
-    std::vector<lcplx> g;
-    for (const zoom::point& q : c.points)
-        g.emplace_back(q.x, q.y);
-    std::vector<lcplx> ends;
-    expand(g, g.front(), g.back() - g.front(), v.depth, ends);
+    const std::vector<lcplx> ends = stage_ends(c, v.depth);
 
     const long double k = read_number(v.zoom) * c.scale *
                           std::min(v.width / 800.0L, v.height / 600.0L);
@@ -244,33 +305,35 @@ leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
 
 std::vector<std::pair<long double, long double>> limit_points(const zoom::curve& c, const zoom::view& v)
 {
-    std::vector<lcplx> g;
-    for (const zoom::point& q : c.points)
-        g.emplace_back(q.x, q.y);
+    const unit_curve uc = unit_of(c);
+    const std::size_t n = uc.u.size() - 1;
     long double rho = 0;
-    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
-        const lcplx h = g[i + 1] - g[i];
-        rho = std::max(rho, std::abs(g[i] + h * 0.5L - 0.5L) / (1 - std::abs(h)));
+    for (std::size_t j = 0; j < n; ++j) {
+        const lmap s = copy_on(uc, j).first;
+        rho = std::max(rho, std::abs(s(0.5L) - 0.5L) / (1 - std::abs(s.f)));
     }
     const long double k = read_number(v.zoom) * c.scale * std::min(v.width / 800.0L, v.height / 600.0L);
     const lcplx centre(read_number(v.center_x), read_number(v.center_y));
     const lcplx mid((v.width - 1) / 2.0L, (v.height - 1) / 2.0L);
     const long double window = std::abs(mid) + 4;  // px, from the middle to beyond a corner
     std::vector<std::pair<long double, long double>> out;
-    // Parts in the pixel frame, y up: a + d z for z in the unit part.
-    std::vector<std::pair<lcplx, lcplx>> stack{{(g.front() - centre) * k, (g.back() - g.front()) * k}};
+    // Parts in the pixel frame, y up, as maps of the unit part.
+    std::vector<lmap> stack;
+    for (std::size_t i = 0; i + 1 < uc.figure.size(); ++i)
+        stack.push_back({(uc.figure[i] - centre) * k, (uc.figure[i + 1] - uc.figure[i]) * k});
     while (!stack.empty()) {
-        const auto [a, d] = stack.back();
+        const lmap t = stack.back();
         stack.pop_back();
-        const long double r = std::abs(d) * rho;
-        if (std::abs(a + d * 0.5L) > r + window)
+        const long double r = std::abs(t.f) * rho;
+        if (std::abs(t(0.5L)) > r + window)
             continue;
-        if (std::abs(d) * (0.5L + rho) <= 0.5L) {
+        if (std::abs(t.f) * (0.5L + rho) <= 0.5L) {
+            const lcplx a = t(0.0L);
             out.emplace_back(mid.real() + a.real(), mid.imag() - a.imag());
             continue;
         }
-        for (std::size_t i = g.size() - 1; i-- > 0;)
-            stack.emplace_back(a + g[i] * d, (g[i + 1] - g[i]) * d);
+        for (std::size_t j = n; j-- > 0;)
+            stack.push_back(compose(t, copy_on(uc, j).first));
     }
     return out;
 }
@@ -304,11 +367,7 @@ point_check check_points(const image& got, const std::vector<std::pair<long doub
 
 std::pair<std::string, std::string> leaf_middle(const zoom::curve& c, int depth, int index)
 {
-    std::vector<lcplx> g;
-    for (const zoom::point& q : c.points)
-        g.emplace_back(q.x, q.y);
-    std::vector<lcplx> ends;
-    expand(g, g.front(), g.back() - g.front(), depth, ends);
+    const std::vector<lcplx> ends = stage_ends(c, depth);
     const lcplx m = (ends[2 * static_cast<std::size_t>(index)] + ends[2 * static_cast<std::size_t>(index) + 1]) / 2.0L;
     char x[64], y[64];
     std::snprintf(x, sizeof x, "%.25Lg", m.real());

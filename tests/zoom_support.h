@@ -5,6 +5,7 @@
 // out with 700 bits.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,6 +39,16 @@ std::string far_pixels(const image& a, const image& b);
 
 // Writes the picture as a PBM file for a look when a check fails; returns the path.
 std::string save_pbm(const image& a, const std::string& name);
+
+// Stage `depth` of c in curve units, from a long-double expansion of
+// its own: a part is a similarity T, which may mirror, and a direction;
+// its children are T o S_j, S_j the copy on generator segment j (plain
+// u_j + h_j z, reversed u_j+1 - h_j z, mirrored u_j + h_j conj(z), both
+// u_j+1 - h_j conj(z), on the unit generator u), each running backwards
+// when its part or its copy does but not both; a backward part lists its
+// children last to first. Each figure segment is a plain part. The
+// start and end of every leaf, in curve order.
+std::vector<std::complex<long double>> stage_ends(const zoom::curve& c, int depth);
 
 // A leaf of a stage in the view's pixel frame (x right, y down, pixel
 // centres on whole numbers), from a long-double expansion.
@@ -82,10 +93,10 @@ leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves)
 // leaves) such that every curve point near the picture lies within 0.5 px
 // of one: the starts of parts expanded until the part fits a disk of
 // radius 0.5 px about its start. The disk that holds a part is worked out here
-// from the generator alone: z -> g_i + h_i z maps the disk about 1/2 of
-// radius rho = max_i |g_i + h_i / 2 - 1/2| / (1 - |h_i|) into itself, so
-// it holds the limit of the unit part. Expects a contracting generator
-// from 0 to 1.
+// from the generator alone: each copy S_j (as in stage_ends, as a set)
+// maps the disk about 1/2 of radius rho = max_j |S_j(1/2) - 1/2| / (1 - |h_j|)
+// into itself, so it holds the limit of the unit part. Expects a
+// contracting generator from 0 to 1.
 std::vector<std::pair<long double, long double>> limit_points(const zoom::curve& c, const zoom::view& v);
 
 // Lit pixels more than `reach` (Chebyshev) from every point, and points

@@ -5,6 +5,7 @@
 // Nothing here fails: callers check what they take in (limits.h).
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct point {
@@ -13,11 +14,30 @@ struct point {
 
 // A generator of points_min .. points_max points, and where it sits at
 // zoom 1 in the 800 x 600 picture, as the viewer's ixc, iyc and scale.
+//
+// Each generator segment may carry its copy of the curve reversed or
+// mirrored (copies.h), and the stage-0 figure may be a polyline of its
+// own, each of whose segments is replaced by a copy of the curve.
 struct curve {
     std::vector<point> points;
-    double ox = 16, oy = 400;  // pixel of curve point (0, 0), y down
-    double scale = 768;        // pixels per curve unit
+    std::string flags;              // one of p, r, m, b per segment; empty: all p
+    std::vector<point> initiator;   // the stage-0 figure; empty: the base segment
+    double ox = 16, oy = 400;       // pixel of curve point (0, 0), y down
+    double scale = 768;             // pixels per curve unit
 };
+
+// Whether every copy is plain and the figure is the base segment: the
+// curve as the viewer draws it, generator points taken as they are.
+bool is_plain(const curve& c);
+
+// The stage-0 figure: the initiator, or the base segment from the
+// generator's first point to its last.
+std::vector<point> figure_of(const curve& c);
+
+// Why the flags or the initiator cannot be drawn, or "": flags of the
+// wrong length or with another letter, an initiator of fewer than two
+// points, with a point that is not finite or a segment of no length.
+std::string check_shape(const curve& c);
 
 // Preset k (1 .. 8) with its placement, from the viewer's table.
 curve preset_curve(int k);
@@ -32,6 +52,12 @@ int deepest_within(int segments, double leaves);
 // The stage drawn of an own generator unless another is asked for: the
 // deepest with at most leaves_default leaf segments.
 int default_depth(int segments);
+
+// The same for a whole curve, whose figure may have several segments:
+// leaves of a stage, the deepest within a count, the default stage.
+double curve_leaves(const curve& c, int depth);
+int curve_deepest_within(const curve& c, double leaves);
+int curve_default_depth(const curve& c);
 
 // Point g of a generator segment fitted onto a parent segment that
 // starts at (ax, ay) and runs by (dx, dy): (gx, gy) turned and scaled by

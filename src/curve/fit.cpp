@@ -14,7 +14,7 @@ const char* const overflow = "the curve's coordinates overflow at this depth; ch
 
 std::string stage_bounds(const curve& c, int depth, bounds& box, const leaf_progress& progress)
 {
-    const point& first = c.points.front();
+    const point first = figure_of(c).front();
     box = {first.x, first.x, first.y, first.y};
     bool finite = std::isfinite(first.x) && std::isfinite(first.y);
     long count = 0;
@@ -57,8 +57,7 @@ std::string fit_box(curve& c, const bounds& box)
 
 std::string fit_curve(curve& c, int depth)
 {
-    const int segments = static_cast<int>(c.points.size()) - 1;
-    if (segments < 1 || depth < 0 || depth > depth_max || leaves_at(segments, depth) > leaves_default)
+    if (c.points.size() < 2 || depth < 0 || depth > depth_max || curve_leaves(c, depth) > leaves_default)
         return "cannot fit this stage: it has more than " + std::to_string(static_cast<long long>(leaves_default)) +
                " leaf segments";
     bounds box;

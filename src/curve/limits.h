@@ -9,6 +9,9 @@
 constexpr int points_min = 2;
 constexpr int points_max = 32;
 
+// An initiator, the figure at stage 0: a polyline of this many points.
+constexpr std::size_t initiator_points_max = 32;
+
 // A stage: the walk's level arrays hold levels 0 .. 29.
 constexpr int depth_max = 29;
 

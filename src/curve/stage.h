@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "curve/copies.h"
 #include "curve/curve.h"
 #include "curve/limits.h"
 
@@ -16,22 +17,25 @@ constexpr long progress_every = 1L << 20;
 
 namespace stage_detail {
 
-// Expands level L - 1's segment (a -> b) into its children down to
-// `depth`; the leaves' parents hand their children's ends to leaf() in a
-// plain loop, without forming the children's starts that no one reads.
+// Expands level L - 1's segment (a -> b, orientation o) into its
+// children down to `depth`; the leaves' parents hand their children's
+// ends to leaf() in a plain loop, without forming the children's starts
+// that no one reads.
 template <class Leaf>
 struct walker {
-    const point* g;
-    int segments;
+    const copies& k;
     int depth;
     Leaf& leaf;
     double xa[depth_max + 1], ya[depth_max + 1], xb[depth_max + 1], yb[depth_max + 1];
+    unsigned char o[depth_max + 1];
 
     void level(int L)
     {
         const int p = L - 1;
         const double dx = xb[p] - xa[p];
         const double dy = yb[p] - ya[p];
+        const point* g = k.points[o[p]].data();
+        const int segments = k.segments;
         if (L == depth) {
             for (int i = 1; i <= segments; ++i) {
                 double x, y;
@@ -40,9 +44,11 @@ struct walker {
             }
             return;
         }
+        const unsigned char* child = k.child[o[p]].data();
         for (int i = 0; i < segments; ++i) {
             place(g[i].x, g[i].y, xa[p], ya[p], dx, dy, xa[L], ya[L]);
             place(g[i + 1].x, g[i + 1].y, xa[p], ya[p], dx, dy, xb[L], yb[L]);
+            o[L] = child[i];
             level(L + 1);
         }
     }
@@ -51,20 +57,26 @@ struct walker {
 }  // namespace stage_detail
 
 // Calls leaf(x, y) with the end point of every leaf segment of stage
-// `depth` (0 .. depth_max), in curve order; the stage starts at the
-// generator's first point. Expects at least two points.
+// `depth` (0 .. depth_max), in curve order: the figure's segments one
+// after the other, each replaced by a copy of the curve. The stage
+// starts at the figure's first point. Expects a checked curve.
 template <class Leaf>
 void walk_stage(const curve& c, int depth, Leaf&& leaf)
 {
-    const std::vector<point>& g = c.points;
+    const std::vector<point> figure = figure_of(c);
     if (depth == 0) {
-        leaf(g.back().x, g.back().y);
+        for (std::size_t i = 1; i < figure.size(); ++i)
+            leaf(figure[i].x, figure[i].y);
         return;
     }
-    stage_detail::walker<Leaf> w{g.data(), static_cast<int>(g.size()) - 1, depth, leaf, {}, {}, {}, {}};
-    w.xa[0] = g.front().x;
-    w.ya[0] = g.front().y;
-    w.xb[0] = g.back().x;
-    w.yb[0] = g.back().y;
-    w.level(1);
+    const copies k = copies_of(c);
+    stage_detail::walker<Leaf> w{k, depth, leaf, {}, {}, {}, {}, {}};
+    for (std::size_t i = 0; i + 1 < figure.size(); ++i) {
+        w.xa[0] = figure[i].x;
+        w.ya[0] = figure[i].y;
+        w.xb[0] = figure[i + 1].x;
+        w.yb[0] = figure[i + 1].y;
+        w.o[0] = 0;
+        w.level(1);
+    }
 }

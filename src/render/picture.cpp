@@ -21,7 +21,7 @@ void draw_stage(const curve& c, int depth, picture& pic, const leaf_progress& pr
     pic.assign(picture_width * picture_height, 0);
     // The pen is mapped only once curve point 0 is known to be within
     // reach, or its pixel would overflow int.
-    const point& first = c.points.front();
+    const point first = figure_of(c).front();
     if (!reach_of(c).holds(first.x, first.y))
         refuse_beyond_reach(first.x, first.y);
     int px = pixel_x_of(c.ox, c.scale, first.x);  // the pen: where the last leaf line ended

@@ -36,7 +36,7 @@ template <class Leaf>
 void walk_checked(const curve& c, int depth, Leaf&& leaf, const leaf_progress& progress = {})
 {
     const reach_box box = reach_of(c);
-    const point& first = c.points.front();
+    const point first = figure_of(c).front();
     if (!box.holds(first.x, first.y))
         refuse_beyond_reach(first.x, first.y);
     long count = 0;

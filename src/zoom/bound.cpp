@@ -7,21 +7,49 @@ namespace zoom {
 
 namespace {
 
-// z -> o + f z: a composition of child maps, the frame of a part q
-// levels down.
+// z -> o + f z, or o + f conj(z) when it mirrors: a composition of
+// child maps, a part q levels down as a set.
 struct similarity {
     cplx o, f;
+    bool mirrors = false;
+
+    cplx operator()(cplx z) const { return o + f * (mirrors ? std::conj(z) : z); }
 };
 
+similarity compose(const similarity& s, const similarity& t)
+{
+    const auto m = [&s](cplx z) { return s.mirrors ? std::conj(z) : z; };
+    return {s.o + s.f * m(t.o), s.f * m(t.f), s.mirrors != t.mirrors};
+}
+
+// The isometry of the unit frame that takes C to the orientation o.
+similarity isometry_of(int o)
+{
+    const bool reversed = o & orientation_reversed;
+    return {reversed ? 1.0 : 0.0, reversed ? -1.0 : 1.0, (o & orientation_mirrored) != 0};
+}
+
+// phi_j for each segment j: C's child j as a set.
+std::vector<similarity> child_maps(const copies& k)
+{
+    std::vector<similarity> maps;
+    const std::vector<point>& p = k.points[0];
+    for (std::size_t j = 0; j + 1 < p.size(); ++j) {
+        const cplx a(p[j].x, p[j].y), h = cplx(p[j + 1].x, p[j + 1].y) - a;
+        maps.push_back(compose({a, h}, isometry_of(k.child[0][j])));
+    }
+    return maps;
+}
+
 // The parts `levels` levels below the unit segment.
-std::vector<similarity> parts_below(const std::vector<cplx>& g, int levels)
+std::vector<similarity> parts_below(const std::vector<similarity>& maps, int levels)
 {
     std::vector<similarity> parts{{0, 1}};
     for (int l = 0; l < levels; ++l) {
         std::vector<similarity> next;
         for (const similarity& s : parts)
-            for (std::size_t i = 0; i + 1 < g.size(); ++i)
-                next.push_back({s.o + s.f * g[i], s.f * (g[i + 1] - g[i])});
+            for (const similarity& m : maps)
+                next.push_back(compose(s, m));
         parts = next;
     }
     return parts;
@@ -37,7 +65,7 @@ double invariant_radius(const std::vector<cplx>& shallow, const std::vector<simi
     for (const cplx& p : shallow)
         r = std::max(r, std::abs(p - c));
     for (const similarity& s : deep)
-        r = std::max(r, std::abs(s.o + s.f * c - c) / (1 - std::abs(s.f)));
+        r = std::max(r, std::abs(s(c) - c) / (1 - std::abs(s.f)));
     return r;
 }
 
@@ -45,11 +73,17 @@ constexpr std::size_t maps_max = 64;  // maps in the composed bound
 
 }  // namespace
 
-disk_bound bound_of(const std::vector<cplx>& g, int depth)
+cplx center_of(const disk_bound& b, int o)
+{
+    return isometry_of(o)(b.center);
+}
+
+disk_bound bound_of(const copies& k, int depth)
 {
     disk_bound d;
-    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
-        const double len = std::abs(g[i + 1] - g[i]);
+    const std::vector<similarity> maps = child_maps(k);
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const double len = std::abs(maps[i].f);
         if (len > d.ratio || i == 0) {
             d.ratio = len;
             d.longest = static_cast<int>(i);
@@ -60,15 +94,15 @@ disk_bound bound_of(const std::vector<cplx>& g, int depth)
         // The radius is convex in the centre: a pattern search finds a
         // good one; any centre gives a valid bound.
         int q = 1;
-        while (q < 8 && std::pow(static_cast<double>(g.size() - 1), q + 1) <= maps_max)
+        while (q < 8 && std::pow(static_cast<double>(maps.size()), q + 1) <= maps_max)
             ++q;
         std::vector<cplx> shallow;
         for (int l = 0; l < q; ++l)
-            for (const similarity& s : parts_below(g, l)) {
-                shallow.push_back(s.o);
-                shallow.push_back(s.o + s.f);
+            for (const similarity& s : parts_below(maps, l)) {
+                shallow.push_back(s(0.0));
+                shallow.push_back(s(1.0));
             }
-        const std::vector<similarity> deep = parts_below(g, q);
+        const std::vector<similarity> deep = parts_below(maps, q);
         double best = invariant_radius(shallow, deep, d.center);
         for (double step = 0.25; step > 1e-9;) {
             bool moved = false;
@@ -90,13 +124,11 @@ disk_bound bound_of(const std::vector<cplx>& g, int depth)
     // Stage by stage: the segment's ends, then the children's disks.
     const double r0 = std::max(std::abs(d.center), std::abs(1.0 - d.center));
     d.radius.assign(static_cast<std::size_t>(depth) + 1, r0);
-    for (int k = 1; k <= depth; ++k) {
+    for (int level = 1; level <= depth; ++level) {
         double r = r0;
-        for (std::size_t i = 0; i + 1 < g.size(); ++i) {
-            const cplx h = g[i + 1] - g[i];
-            r = std::max(r, std::abs(g[i] + h * d.center - d.center) + std::abs(h) * d.radius[k - 1]);
-        }
-        d.radius[k] = r * (1 + 1e-9);
+        for (const similarity& m : maps)
+            r = std::max(r, std::abs(m(d.center) - d.center) + std::abs(m.f) * d.radius[level - 1]);
+        d.radius[level] = r * (1 + 1e-9);
     }
     return d;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,7 @@ namespace zoom {
 struct fine_part {
     cplx a, d;
     int left;   // stages still to expand; -1 in pixel mode
+    int o;      // orientation (curve/copies.h)
 };
 
 // A part in fixed point, with its pixel-frame values for the cut test.
@@ -30,6 +32,7 @@ struct coarse_part {
     fixed ax, ay, dx, dy;
     cplx a, d;  // pixel frame, rounded
     int left;
+    int o;
 };
 
 // A point in fixed point.
@@ -50,11 +53,14 @@ public:
     descent(const plan& p, Sink& sink, std::int64_t max_parts)
         : p_(p), sink_(sink), max_parts_(max_parts)
     {
-        for (const cplx& q : p.g)
-            gc_.push_back(std::conj(q));
-        for (std::size_t i = 0; i + 1 < p.g.size(); ++i)
-            hc_.push_back(std::conj(p.g[i + 1] - p.g[i]));
-        cc_ = std::conj(p.bound.center);
+        for (int o = 0; o < 4; ++o) {
+            for (const cplx& q : p.g[o])
+                gc_[o].push_back(std::conj(q));
+            for (std::size_t i = 0; i + 1 < p.g[o].size(); ++i)
+                hc_[o].push_back(std::conj(p.g[o][i + 1] - p.g[o][i]));
+            cc_[o] = std::conj(p.center[o]);
+        }
+        n_ = hc_[0].size();
         xmax_ = p.width - 0.5;
         ymax_ = p.height - 0.5;
         if (p.depth == depth_pixel) {
@@ -69,22 +75,8 @@ public:
 
     stats run()
     {
-        // The base segment, from the first generator point to the last,
-        // both as fixed values: exact for points down to 2^-380 of the
-        // curve's extent, which only tinier ones lose bits of.
-        coarse_part root;
-        root.ax = to_fixed(std::ldexp(p_.g.front().real(), -p_.scale_exp));
-        root.ay = to_fixed(std::ldexp(p_.g.front().imag(), -p_.scale_exp));
-        root.dx = to_fixed(std::ldexp(p_.g.back().real(), -p_.scale_exp)) - root.ax;
-        root.dy = to_fixed(std::ldexp(p_.g.back().imag(), -p_.scale_exp)) - root.ay;
-        root.left = p_.depth;
-        settle(root);
-        if (!visible(root.a, root.d, root.left, slack(root.a, root.d, 1)))
-            return st_;
-        if (std::abs(root.d) * reach(root.left) <= fine_px)
-            fine(fine_part{root.a, root.d, root.left}, 0);
-        else
-            coarse(root);
+        for (std::size_t i = 0; i + 1 < p_.figure.size() && st_.complete; ++i)
+            run_segment(p_.figure[i], p_.figure[i + 1]);
         return st_;
     }
 
@@ -92,8 +84,9 @@ private:
     const plan& p_;
     Sink& sink_;
     std::int64_t max_parts_;
-    std::vector<cplx> gc_, hc_;  // conjugated points and segments
-    cplx cc_;
+    std::array<std::vector<cplx>, 4> gc_, hc_;  // each orientation's conjugated points and segments
+    std::array<cplx, 4> cc_;                     // and its conjugated disk centre
+    std::size_t n_;                              // generator segments
     double xmax_, ymax_;
     stats st_;
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
@@ -105,6 +98,27 @@ private:
             return p_.bound.limit;
         const double r = p_.bound.radius[static_cast<std::size_t>(left)];
         return p_.bound.limit > 0 ? std::min(r, p_.bound.limit) : r;
+    }
+
+    // A segment of the figure, from s to e: both ends as fixed values,
+    // exact for points down to 2^-380 of the curve's extent, which only
+    // tinier ones lose bits of.
+    void run_segment(cplx s, cplx e)
+    {
+        coarse_part root;
+        root.ax = to_fixed(std::ldexp(s.real(), -p_.scale_exp));
+        root.ay = to_fixed(std::ldexp(s.imag(), -p_.scale_exp));
+        root.dx = to_fixed(std::ldexp(e.real(), -p_.scale_exp)) - root.ax;
+        root.dy = to_fixed(std::ldexp(e.imag(), -p_.scale_exp)) - root.ay;
+        root.left = p_.depth;
+        root.o = 0;
+        settle(root);
+        if (!visible(root.a, root.d, root.left, 0, slack(root.a, root.d, 0, 1)))
+            return;
+        if (std::abs(root.d) * reach(root.left) <= fine_px)
+            fine(fine_part{root.a, root.d, root.left, 0}, 0);
+        else
+            coarse(root);
     }
 
     bool over_budget()
@@ -127,16 +141,17 @@ private:
     // from rounded a and d, can be off: far below a pixel once the parts
     // are fine, a margin against the doubles' relative error while they
     // are coarse.
-    double slack(cplx a, cplx d, double g) const
+    double slack(cplx a, cplx d, int o, double g) const
     {
-        return 1e-9 * (std::abs(a - p_.mid) + std::abs(d) * (g + std::abs(cc_) + 1));
+        return 1e-9 * (std::abs(a - p_.mid) + std::abs(d) * (g + std::abs(cc_[o]) + 1));
     }
 
-    // Whether the disk of part a -> a + d, `left` stages deep, can touch
-    // the picture. `slack` covers the rounding of a and d.
-    bool visible(cplx a, cplx d, int left, double slack = 0) const
+    // Whether the disk of part a -> a + d, `left` stages deep, of
+    // orientation o, can touch the picture. `slack` covers the rounding
+    // of a and d.
+    bool visible(cplx a, cplx d, int left, int o, double slack) const
     {
-        const cplx centre = a + cc_ * d;
+        const cplx centre = a + cc_[o] * d;
         const double r = std::abs(d) * reach(left) * (1 + 1e-9) + 1 + slack;
         const double nx = std::clamp(centre.real(), -0.5, xmax_);
         const double ny = std::clamp(centre.imag(), -0.5, ymax_);
@@ -161,21 +176,22 @@ private:
                 stack.pop_back();
                 continue;
             }
-            if (f.next == hc_.size()) {
+            if (f.next == n_) {
                 stack.pop_back();
                 continue;
             }
             const std::size_t i = f.next++;
             const coarse_part& q = f.part;
             const int left = q.left < 0 ? -1 : q.left - 1;
-            const cplx a = q.a + gc_[i] * q.d, d = hc_[i] * q.d;
-            if (!visible(a, d, left, slack(q.a, q.d, std::abs(gc_[i]))))
+            const int o = p_.child[q.o][i];
+            const cplx a = q.a + gc_[q.o][i] * q.d, d = hc_[q.o][i] * q.d;
+            if (!visible(a, d, left, o, slack(q.a, q.d, o, std::abs(gc_[q.o][i]))))
                 continue;
             const coarse_part c = child(q, i, left);
             const int level = static_cast<int>(stack.size());
             st_.deepest = std::max(st_.deepest, level);
-            if (std::abs(c.d) * (std::abs(cc_) + reach(left)) <= fine_px) {
-                fine(fine_part{c.a, c.d, c.left}, level);
+            if (std::abs(c.d) * (std::abs(cc_[o]) + reach(left)) <= fine_px) {
+                fine(fine_part{c.a, c.d, c.left, c.o}, level);
                 if (!st_.complete)
                     return;
             } else {
@@ -194,13 +210,15 @@ private:
     // than the generator's, whose curve lies some 1e-16 of its size away.
     coarse_part child(const coarse_part& q, std::size_t i, int left) const
     {
-        const fixed_point s = point_of(q, p_.g[i]), e = point_of(q, p_.g[i + 1]);
+        const std::vector<cplx>& g = p_.g[q.o];
+        const fixed_point s = point_of(q, g[i]), e = point_of(q, g[i + 1]);
         coarse_part c;
         c.ax = s.x;
         c.ay = s.y;
         c.dx = e.x - s.x;
         c.dy = e.y - s.y;
         c.left = left;
+        c.o = p_.child[q.o][i];
         settle(c);
         return c;
     }
@@ -226,11 +244,10 @@ private:
     {
         struct item {
             double ax, ay, dx, dy;
-            int left, level;
+            int left, level, o;
         };
-        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level}};
-        const std::size_t n = hc_.size();
-        const double cx = p_.bound.center.real(), cy = p_.bound.center.imag();
+        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level, top.o}};
+        const std::size_t n = n_;
         const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
         while (!stack.empty()) {
             if (over_budget())
@@ -244,26 +261,32 @@ private:
                 sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
                 continue;
             }
+            const double qcx = p_.center[q.o].real(), qcy = p_.center[q.o].imag();
             if (q.left < 0 && len2 <= inside_len2_ &&
-                wholly_inside(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
+                wholly_inside(q.ax + qcx * q.dx + qcy * q.dy, q.ay + qcx * q.dy - qcy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
                 --st_.parts;
-                inside(q.ax, q.ay, q.dx, q.dy, q.level);
+                inside(q.ax, q.ay, q.dx, q.dy, q.level, q.o);
                 if (!st_.complete)
                     return;
                 continue;
             }
             const int left = q.left < 0 ? -1 : q.left - 1;
             const double rk = reach(left) * (1 + 1e-9);
+            const std::vector<cplx>& g = p_.g[q.o];
+            const std::vector<cplx>& hc = hc_[q.o];
+            const unsigned char* child = p_.child[q.o].data();
             for (std::size_t i = n; i-- > 0;) {
-                const double gx = p_.g[i].real(), gy = p_.g[i].imag();
-                const double hx = hc_[i].real(), hy = -hc_[i].imag();
+                const double gx = g[i].real(), gy = g[i].imag();
+                const double hx = hc[i].real(), hy = -hc[i].imag();
                 const double ax = q.ax + gx * q.dx + gy * q.dy, ay = q.ay + gx * q.dy - gy * q.dx;
                 const double dx = hx * q.dx + hy * q.dy, dy = hx * q.dy - hy * q.dx;
+                const int o = child[i];
+                const double cx = p_.center[o].real(), cy = p_.center[o].imag();
                 const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
                 const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
                 const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
                 if (ex * ex + ey * ey <= r * r)
-                    stack.push_back({ax, ay, dx, dy, left, q.level + 1});
+                    stack.push_back({ax, ay, dx, dy, left, q.level + 1, o});
             }
         }
     }
@@ -278,7 +301,7 @@ private:
 
     // Pixel mode below a part that lies wholly inside the picture: plain
     // recursion, nothing to cut.
-    void inside(double ax, double ay, double dx, double dy, int level)
+    void inside(double ax, double ay, double dx, double dy, int level, int o)
     {
         if (max_parts_ > 0 && st_.parts >= max_parts_) {
             st_.complete = false;
@@ -291,10 +314,13 @@ private:
             sink_.inside(ax, ay, ax + dx, ay + dy);
             return;
         }
-        for (std::size_t i = 0; i < hc_.size() && st_.complete; ++i) {
-            const double gx = p_.g[i].real(), gy = p_.g[i].imag();
-            const double hx = hc_[i].real(), hy = -hc_[i].imag();
-            inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1);
+        const std::vector<cplx>& g = p_.g[o];
+        const std::vector<cplx>& hc = hc_[o];
+        for (std::size_t i = 0; i < n_ && st_.complete; ++i) {
+            const double gx = g[i].real(), gy = g[i].imag();
+            const double hx = hc[i].real(), hy = -hc[i].imag();
+            inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1,
+                   p_.child[o][i]);
         }
     }
 

@@ -56,6 +56,8 @@ std::string checked_curve(const curve& c, const view& v)
         return "the curve's placement is not a finite positive scale and origin";
     if (c.points.front().x == c.points.back().x && c.points.front().y == c.points.back().y)
         return "the generator's first and last points coincide: the base segment has no length";
+    if (std::string why = check_shape(c); !why.empty())
+        return why;
     if (v.depth != depth_pixel && (v.depth < 0 || v.depth > depth_max))
         return "depth: " + std::to_string(v.depth) + " is not within 0.." + std::to_string(depth_max);
     return "";
@@ -119,18 +121,36 @@ std::string make_plan(const curve& c, const view& v, plan& p)
             return why;
     }
 
-    p.g.clear();
-    for (const point& q : c.points)
-        p.g.emplace_back(q.x, q.y);
+    const copies k = copies_of(c);
     p.depth = v.depth;
-    p.bound = bound_of(p.g, v.depth == depth_pixel ? 0 : v.depth);
+    p.bound = bound_of(k, v.depth == depth_pixel ? 0 : v.depth);
+    for (int o = 0; o < 4; ++o) {
+        p.g[o].clear();
+        for (const point& q : k.points[o])
+            p.g[o].emplace_back(q.x, q.y);
+        p.child[o] = k.child[o];
+        p.center[o] = center_of(p.bound, o);
+    }
+    p.figure.clear();
+    for (const point& q : figure_of(c))
+        p.figure.emplace_back(q.x, q.y);
     if (v.depth == depth_pixel && p.bound.limit == 0)
         return "the generator does not contract (segment " + std::to_string(p.bound.longest + 1) +
                " is as long as the base segment or longer), so the curve has no limit to draw "
                "down to the pixel; choose a finite depth";
     const double reach = v.depth == depth_pixel ? p.bound.limit : p.bound.radius.back();
-    const cplx a0 = p.g.front(), d0 = p.g.back() - p.g.front();
-    const double extent = std::abs(a0) + std::abs(d0) * (std::abs(p.bound.center) + reach);
+    // The largest curve coordinate any part can reach, over the figure's
+    // segments, whose disks hold every stage.
+    // segments, whose disks hold every stage. A plain curve's parts are
+    // all of orientation 0.
+    double centre = std::abs(p.center[0]);
+    for (int o = 1; o < 4 && !is_plain(c); ++o)
+        centre = std::max(centre, std::abs(p.center[o]));
+    double extent = 0;
+    for (std::size_t i = 0; i + 1 < p.figure.size(); ++i) {
+        const cplx a0 = p.figure[i], d0 = p.figure[i + 1] - p.figure[i];
+        extent = std::max(extent, std::abs(a0) + std::abs(d0) * (centre + reach));
+    }
     if (!std::isfinite(extent) || extent > 1e300 || extent < 1e-300)
         return "the curve's coordinates overflow at this depth; choose a smaller one";
 

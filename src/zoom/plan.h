@@ -3,6 +3,7 @@
 // or one line naming what is wrong with the curve or the view.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ constexpr double fine_px = 1e6;  // parts this size and smaller go to doubles
 
 // Everything a descent needs, worked out once per view.
 struct plan {
-    std::vector<cplx> g;      // generator points, curve units, y up
+    std::array<std::vector<cplx>, 4> g;              // each orientation's points, y up
+    std::array<std::vector<unsigned char>, 4> child;  // and its children's orientations
+    std::array<cplx, 4> center;                       // the disk's centre for each
+    std::vector<cplx> figure;  // the stage-0 figure, curve units: one part per segment
     disk_bound bound;
     int depth = depth_pixel;
     int width = 0, height = 0;

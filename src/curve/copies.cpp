@@ -1,0 +1,64 @@
+#include "curve/copies.h"
+
+#include <complex>
+
+int flag_bits(char letter)
+{
+    switch (letter) {
+    case 'm':
+        return orientation_mirrored;
+    case 'r':
+        return orientation_reversed;
+    case 'b':
+        return orientation_mirrored | orientation_reversed;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// The generator on the unit segment: the base carried onto 0 -> 1. Left
+// as it is when it runs from 0,0 to 1,0 already, or when the curve is
+// plain, whose generator is taken as given.
+std::vector<std::complex<double>> unit_points(const curve& c)
+{
+    std::vector<std::complex<double>> u;
+    for (const point& q : c.points)
+        u.emplace_back(q.x, q.y);
+    const std::complex<double> a = u.front(), b = u.back();
+    if (is_plain(c) || (a == 0.0 && b == 1.0))
+        return u;
+    for (auto& z : u)
+        z = (z - a) / (b - a);
+    u.front() = 0.0;
+    u.back() = 1.0;
+    return u;
+}
+
+}  // namespace
+
+copies copies_of(const curve& c)
+{
+    const std::vector<std::complex<double>> u = unit_points(c);
+    const int n = static_cast<int>(u.size()) - 1;
+    copies k;
+    k.segments = n;
+    for (int o = 0; o < 4; ++o) {
+        const bool mirrored = o & orientation_mirrored, reversed = o & orientation_reversed;
+        for (int i = 0; i <= n; ++i) {
+            std::complex<double> z = u[static_cast<std::size_t>(reversed ? n - i : i)];
+            if (mirrored)
+                z = std::conj(z);
+            if (reversed)
+                z = i == 0 ? 0.0 : i == n ? 1.0 : 1.0 - z;
+            k.points[o].push_back({z.real(), z.imag()});
+        }
+        for (int i = 0; i < n; ++i) {
+            const int j = reversed ? n - 1 - i : i;
+            const char letter = static_cast<std::size_t>(j) < c.flags.size() ? c.flags[static_cast<std::size_t>(j)] : 'p';
+            k.child[o].push_back(static_cast<unsigned char>(o ^ flag_bits(letter)));
+        }
+    }
+    return k;
+}
