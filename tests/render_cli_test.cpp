@@ -140,6 +140,19 @@ const bad_input bad_inputs[] = {
     {{"-g", "0,0 1e300,0", "-d", "3", "--origin", "0,0", "--scale", "1", "-o", "@/a.png"}, 2,
      "the curve's coordinates overflow"},
     {{"-p", "1", "-o", "@/missing/a.png"}, 1, "cannot write '@/missing/a.png': No such file or directory"},
+    // Flags, initiators and named curves.
+    {{"-g", "0,0 0.5,0.5 1,0", "--flags", "prp", "-o", "@/a.png"}, 2, "flags: 3 letters for 2 generator segments"},
+    {{"-p", "1", "--flags", "pr", "-o", "@/a.png"}, 2, "flags: 2 letters for 4 generator segments"},
+    {{"-p", "7", "--flags", "px", "-o", "@/a.png"}, 2, "flags: 'px' is not made of p (plain), r (reversed)"},
+    {{"-p", "7", "--flags", "", "-o", "@/a.png"}, 2, "flags: '' has no letters"},
+    {{"--curve", "dragoon", "-o", "@/a.png"}, 2, "curve: 'dragoon' is not a named curve (see koch-render --curve list)"},
+    {{"--curve", "dragon", "-p", "2", "-o", "@/a.png"}, 2, "--curve and -p exclude each other"},
+    {{"-g", "0,0 1,0", "--curve", "dragon", "-o", "@/a.png"}, 2, "--curve and -g exclude each other"},
+    {{"-p", "1", "--initiator", "0,0", "-o", "@/a.png"}, 2, "an initiator needs 2 to 32 points x,y; got 1"},
+    {{"-p", "1", "--initiator", "0,0 1,0 1,0", "-o", "@/a.png"}, 2,
+     "initiator segment 2 has no length: its two points are the same"},
+    {{"-p", "1", "--initiator", "0,0 1,x", "-o", "@/a.png"}, 2, "initiator point 2: 'x' is not a decimal number"},
+    {{"--curve", "dragon", "--flags", "p", "--info"}, 2, "flags: 1 letters for 2 generator segments"},
 };
 
 std::string in_dir(std::string text, const std::string& dir)

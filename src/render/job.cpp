@@ -1,9 +1,11 @@
 #include "render/job.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
+#include "curve/named.h"
 #include "curve/state.h"
 #include "render/format.h"
 #include "render/gif_file.h"
@@ -34,22 +36,24 @@ std::string placing_hint(const std::string& why)
 
 // The stage to draw: -d, or else the curve's default within the SVG's
 // limit. Throws a usage failure naming the deepest stage that works.
-int choose_depth(const job& j, int segments, file_format kind)
+int choose_depth(const job& j, const curve& c, file_format kind)
 {
     const bool svg = kind == file_format::svg;
     if (j.depth < 0)  // every preset's deepest stage is within leaves_max, bar in the fuzzing build
-        return std::min({job_default_depth(j), deepest_within(segments, leaves_max),
-                         svg ? deepest_within(segments, svg_segments_max) : depth_max});
-    const double leaves = leaves_at(segments, j.depth);
+        return std::min({job_default_depth(j), curve_deepest_within(c, leaves_max),
+                         svg ? curve_deepest_within(c, svg_segments_max) : depth_max});
+    const double leaves = curve_leaves(c, j.depth);
     const std::string depth = std::to_string(j.depth);
+    const std::string figure = c.initiator.empty() ? "" : std::to_string(c.initiator.size() - 1) + " x ";
     if (leaves > leaves_max)
-        throw failure{status_usage, "depth " + depth + " has " + std::to_string(segments) + "^" + depth + " = " +
-                                        count_text(leaves) + " leaf segments, more than " + count_text(leaves_max) +
-                                        "; the deepest is " + std::to_string(deepest_within(segments, leaves_max))};
+        throw failure{status_usage, "depth " + depth + " has " + figure + std::to_string(c.points.size() - 1) + "^" +
+                                        depth + " = " + count_text(leaves) + " leaf segments, more than " +
+                                        count_text(leaves_max) + "; the deepest is " +
+                                        std::to_string(curve_deepest_within(c, leaves_max))};
     if (svg && leaves > svg_segments_max)
         throw failure{status_usage, "an SVG takes at most " + count_text(svg_segments_max) + " segments; depth " +
                                         depth + " has " + count_text(leaves) + "; the deepest is " +
-                                        std::to_string(deepest_within(segments, svg_segments_max))};
+                                        std::to_string(curve_deepest_within(c, svg_segments_max))};
     return j.depth;
 }
 
@@ -64,7 +68,8 @@ void write_stage_svg(const std::string& path, const curve& c, int depth)
     const auto px = [&c](double x) { return c.ox + x * c.scale; };
     const auto py = [&c](double y) { return c.oy - y * c.scale; };
     svg_paths paths(svg);
-    paths.move(px(c.points.front().x), py(c.points.front().y));
+    const point first = figure_of(c).front();
+    paths.move(px(first.x), py(first.y));
     walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
     paths.finish();
     svg_end(svg);
@@ -76,11 +81,22 @@ void write_stage_svg(const std::string& path, const curve& c, int depth)
 curve job_curve(const job& j)
 {
     curve c;
-    if (j.generator.empty())
+    if (!j.curve_name.empty())
+        c = find_named_curve(j.curve_name)->c;
+    else if (j.generator.empty())
         c = preset_curve(j.preset);
     else
         for (const auto& [x, y] : j.generator)
             c.points.push_back({x, y});
+    if (!j.flags.empty())
+        c.flags = j.flags;
+    if (!j.initiator.empty()) {
+        c.initiator.clear();
+        for (const auto& [x, y] : j.initiator)
+            c.initiator.push_back({x, y});
+    }
+    if (const std::string why = check_shape(c); !why.empty())
+        throw failure{status_usage, why};
     if (j.placed) {
         c.ox = j.origin_x;
         c.oy = j.origin_y;
@@ -89,9 +105,38 @@ curve job_curve(const job& j)
     return c;
 }
 
+bool job_fitted(const job& j)
+{
+    return !j.placed && (!j.generator.empty() || !j.curve_name.empty() || !is_plain(job_curve(j)));
+}
+
 int job_default_depth(const job& j)
 {
-    return j.generator.empty() ? presets[j.preset - 1].nmax : default_depth(static_cast<int>(j.generator.size()) - 1);
+    const curve c = job_curve(j);
+    if (j.generator.empty() && j.curve_name.empty() && c.initiator.empty())
+        return presets[j.preset - 1].nmax;
+    return curve_default_depth(c);
+}
+
+void print_info(const job& j)
+{
+    const curve c = job_curve(j);
+    const int segments = static_cast<int>(c.points.size()) - 1;
+    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), curve_deepest_within(c, leaves_max));
+    const double dimension = similarity_dimension(c);
+    const std::vector<point>& g = c.points;
+    const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
+    double ratio_sum = 0;
+    for (int i = 0; i < segments; ++i)
+        ratio_sum += std::hypot(g[i + 1].x - g[i].x, g[i + 1].y - g[i].y) / base;
+    char dim[32] = "none";
+    if (!std::isnan(dimension))
+        std::snprintf(dim, sizeof dim, "%.4f", dimension);
+    char length[32];
+    std::snprintf(length, sizeof length, "%.6g", std::pow(ratio_sum, depth));
+    std::printf("segments: %d\nflags: %s\ndimension: %s\ncontracts: %s\ndepth: %d\nleaves: %s\nlength: %s\n", segments,
+                c.flags.empty() ? std::string(static_cast<std::size_t>(segments), 'p').c_str() : c.flags.c_str(), dim,
+                std::isnan(dimension) ? "no" : "yes", depth, count_text(curve_leaves(c, depth)).c_str(), length);
 }
 
 void run_job(const job& j)
@@ -100,16 +145,15 @@ void run_job(const job& j)
         throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
     const file_format kind = choose_format(j.output, j.format);
     curve c = job_curve(j);
-    const int segments = static_cast<int>(c.points.size()) - 1;
-    const int depth = choose_depth(j, segments, kind);
-    const double leaves = leaves_at(segments, depth);
+    const int depth = choose_depth(j, c, kind);
+    const double leaves = curve_leaves(c, depth);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
     if (kind == file_format::gif)
         for (int stage = 1; stage < depth; ++stage)
-            work += leaves_at(segments, stage);
-    const bool fit = !j.placed && !j.generator.empty();
+            work += curve_leaves(c, stage);
+    const bool fit = job_fitted(j);
     progress_begin(fit ? work + leaves : work);
     if (fit) {
         bounds box;

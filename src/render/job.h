@@ -13,6 +13,10 @@
 struct job {
     int preset = 1;                      // built-in curve 1 .. 8, unless a generator is given
     std::vector<curve_point> generator;  // own generator points; empty: the preset's
+    std::string curve_name;              // a named curve instead (curve/named.h)
+    std::string flags;                   // empty: the curve's own (plain for -p and -g)
+    std::vector<curve_point> initiator;  // empty: the curve's own (the base segment for -p and -g)
+    bool info = false;                   // --info: print what the curve is, write no file
     int depth = -1;                      // stage 0 .. 29; -1: the default
     bool placed = false;                 // origin and scale given, replacing the
     int origin_x = 0;                    //   preset's placement or the fit
@@ -33,10 +37,18 @@ struct job {
     int frames = 0;                      // frames of the video, 2 .. 10000
 };
 
-// The job's curve: the preset's generator and placement, or the own
-// generator; either placed by --origin and --scale where given. An own
-// generator without them is still to be fitted.
+// The job's curve: the preset's generator and placement, the own
+// generator or the named curve, with the flags and initiator given;
+// placed by --origin and --scale where given. Checked: throws a usage
+// failure for flags or an initiator that do not fit the generator.
 curve job_curve(const job& j);
+
+// Whether the curve is placed by a fit rather than as it comes: any
+// curve but a plain preset, unless --origin and --scale place it.
+bool job_fitted(const job& j);
+
+// Prints the curve's key: value lines for --info.
+void print_info(const job& j);
 
 // The deepest stage drawn unless -d says otherwise: the preset's, or
 // the own generator's default.

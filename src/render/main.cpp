@@ -10,6 +10,7 @@
 #include <string>
 
 #include "curve/limits.h"
+#include "curve/named.h"
 #include "curve/state.h"
 #include "render/failure.h"
 #include "render/job.h"
@@ -59,7 +60,21 @@ std::string usage()
            "      --version        print the version\n";
 }
 
-enum { opt_origin = 256, opt_scale, opt_format, opt_version, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
+enum {
+    opt_origin = 256,
+    opt_scale,
+    opt_format,
+    opt_version,
+    opt_size,
+    opt_center,
+    opt_zoom,
+    opt_zoom_to,
+    opt_frames,
+    opt_curve,
+    opt_flags,
+    opt_initiator,
+    opt_info,
+};
 
 const option long_options[] = {
     {"preset", required_argument, nullptr, 'p'},
@@ -76,6 +91,10 @@ const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"format", required_argument, nullptr, opt_format},
     {"version", no_argument, nullptr, opt_version},
+    {"curve", required_argument, nullptr, opt_curve},
+    {"flags", required_argument, nullptr, opt_flags},
+    {"initiator", required_argument, nullptr, opt_initiator},
+    {"info", no_argument, nullptr, opt_info},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -86,6 +105,16 @@ std::string offending(char** argv, bool unknown)
     if (unknown && optopt > 0)
         return std::string("-") + static_cast<char>(optopt);
     return argv[optind - 1];
+}
+
+// One line per named curve: its name, segments, dimension and what it is.
+void print_curve_list()
+{
+    for (const named_curve& n : named_curves()) {
+        const double d = similarity_dimension(n.c);
+        std::printf("%-11s %2zu segments  dimension %.4f  %s\n", n.name.c_str(), n.c.points.size() - 1, d,
+                    n.about.c_str());
+    }
 }
 
 // Reads the command line into a job; returns false after --help or --version.
@@ -102,6 +131,25 @@ bool parse(int argc, char** argv, job& j)
             break;
         case 'g':
             j.generator = parse_generator(optarg);
+            break;
+        case opt_curve:
+            if (std::string(optarg) == "list") {
+                print_curve_list();
+                return false;
+            }
+            if (!find_named_curve(optarg))
+                throw failure{status_usage, "curve: '" + std::string(optarg).substr(0, 40) +
+                                                "' is not a named curve (see koch-render --curve list)"};
+            j.curve_name = optarg;
+            break;
+        case opt_flags:
+            j.flags = parse_flags(optarg);
+            break;
+        case opt_initiator:
+            j.initiator = parse_initiator(optarg);
+            break;
+        case opt_info:
+            j.info = true;
             break;
         case 'd':
             j.pixel = std::string(optarg) == "pixel";
@@ -175,6 +223,9 @@ bool parse(int argc, char** argv, job& j)
         throw failure{status_usage, "unexpected argument '" + std::string(argv[optind]) + "'"};
     if (preset_given && !j.generator.empty())
         throw failure{status_usage, "-p and -g exclude each other: choose a preset or a generator"};
+    if (!j.curve_name.empty() && (preset_given || !j.generator.empty()))
+        throw failure{status_usage, std::string("--curve and ") + (preset_given ? "-p" : "-g") +
+                                        " exclude each other: choose a named curve, a preset or a generator"};
     if (origin_given != scale_given)
         throw failure{status_usage, "--origin and --scale go together: give both or neither"};
     j.placed = origin_given;
@@ -209,7 +260,9 @@ int main(int argc, char** argv)
     try {
         job j;
         if (parse(argc, argv, j)) {
-            if (is_view(j))
+            if (j.info)
+                print_info(j);
+            else if (is_view(j))
                 run_view_job(j);
             else
                 run_job(j);

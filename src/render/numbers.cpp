@@ -99,6 +99,37 @@ std::pair<int, int> parse_size(const std::string& text)
     return {w, h};
 }
 
+static std::vector<curve_point> parse_points(const std::string& text, const std::string& name)
+{
+    std::vector<curve_point> points;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::string what = name + " point " + std::to_string(points.size() + 1);
+        const std::size_t comma = word.find(',');
+        if (comma == std::string::npos)
+            refuse(what, word, "a point x,y");
+        points.emplace_back(parse_decimal(word.substr(0, comma), what),
+                            parse_decimal(word.substr(comma + 1), what));
+        if (points.size() > 1000)  // far beyond what any figure takes; the count is refused below
+            break;
+    }
+    return points;
+}
+
+std::vector<curve_point> parse_initiator(const std::string& text)
+{
+    const std::vector<curve_point> points = parse_points(text, "initiator");
+    if (points.size() < 2 || points.size() > initiator_points_max)
+        throw failure{status_usage, "an initiator needs 2 to " + std::to_string(initiator_points_max) +
+                                        " points x,y; got " + std::to_string(points.size())};
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        if (points[i] == points[i + 1])
+            throw failure{status_usage, "initiator segment " + std::to_string(i + 1) +
+                                            " has no length: its two points are the same"};
+    return points;
+}
+
 std::vector<curve_point> parse_generator(const std::string& text)
 {
     std::vector<curve_point> points;
@@ -120,4 +151,13 @@ std::vector<curve_point> parse_generator(const std::string& text)
         throw failure{status_usage, "the base segment has no length: the generator's first and last "
                                     "points are the same"};
     return points;
+}
+
+std::string parse_flags(const std::string& text)
+{
+    if (text.empty())
+        throw failure{status_usage, "flags: '' has no letters; give one of p, r, m, b per generator segment"};
+    if (const std::size_t bad = text.find_first_not_of("prmb"); bad != std::string::npos)
+        refuse("flags", text.substr(0, 40), "made of p (plain), r (reversed), m (mirrored) and b (both)");
+    return text;
 }

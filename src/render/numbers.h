@@ -28,3 +28,10 @@ std::pair<int, int> parse_size(const std::string& text);
 // of them, the first and the last apart.
 std::vector<curve_point> parse_generator(const std::string& text);
 
+// An initiator's points, the same way: 2 to initiator_points_max of
+// them, no two neighbours the same; the last may be the first (closed).
+std::vector<curve_point> parse_initiator(const std::string& text);
+
+// The flags of a generator's segments: one of p, r, m, b each.
+std::string parse_flags(const std::string& text);
+

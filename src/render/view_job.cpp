@@ -23,7 +23,7 @@ constexpr int zoom_frame_delay_cs = 4;
 curve curve_of(const job& j, int depth)
 {
     curve c = job_curve(j);
-    if (!j.placed && !j.generator.empty())
+    if (job_fitted(j))
         if (const std::string why = fit_curve(c, depth); !why.empty())
             throw failure{status_usage, why};
     return c;
