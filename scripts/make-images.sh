@@ -22,6 +22,11 @@ $render -p 3 --size 640x400 --zoom 1e100 \
     --center 0.375,-0.2165060000000000040021319591687642969191074371337890625 \
     -o docs/images/zoom-1e100.png
 
+# The named curves' gallery.
+for name in koch snowflake dragon twindragon levy terdragon gosper arrowhead hilbert peano polya; do
+    $render --curve "$name" --size 400x300 -d pixel -o "docs/images/curve-$name.png"
+done
+
 # The web page's two modes, as the browser tests' Chromium shows them:
 # docs/images/web-viewer.png and docs/images/web-explorer.png.
 need_web

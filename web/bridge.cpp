@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "curve/fit.h"
+#include "curve/copies.h"
 #include "curve/limits.h"
+#include "curve/named.h"
 #include "curve/state.h"
 #include "render/picture.h"
 #include "render/svg_file.h"
@@ -32,10 +34,12 @@ const char* result(std::string text)
     return answer.c_str();
 }
 
-// A curve as the caller gives it: numbers[0] points, placed by
-// numbers[1 .. 3] (ox, oy, scale), then x, y of each point. A scale of 0
-// asks for the placement that koch-render gives an own generator in a
-// view of `depth`: by that stage, or by its default stage at depth
+// A curve as the caller gives it: numbers[0] = n points, placed by
+// numbers[1 .. 3] (ox, oy, scale), then x, y of each point, the flag of
+// each of the n - 1 segments (0 plain, 1 mirrored, 2 reversed, 3 both),
+// the number m of initiator points (0: none) and x, y of each. A scale
+// of 0 asks for the placement that koch-render gives an own generator in
+// a view of `depth`: by that stage, or by its default stage at depth
 // pixel; it is written back. Returns "" or why not.
 std::string curve_of(double* numbers, int depth, curve& c)
 {
@@ -46,13 +50,28 @@ std::string curve_of(double* numbers, int depth, curve& c)
     c.points.clear();
     for (int i = 0; i < count; ++i)
         c.points.push_back({numbers[4 + 2 * i], numbers[5 + 2 * i]});
+    const double* flags = numbers + 4 + 2 * count;
+    c.flags.clear();
+    for (int i = 0; i + 1 < count; ++i) {
+        if (!(flags[i] >= 0 && flags[i] <= 3))
+            return "a flag is not one of p, r, m, b";
+        c.flags += "pmrb"[static_cast<int>(flags[i])];
+    }
+    const double m = flags[count - 1];
+    if (!(m == 0 || (m >= 2 && m <= static_cast<double>(initiator_points_max))))
+        return "an initiator needs 2 to " + std::to_string(initiator_points_max) + " points";
+    c.initiator.clear();
+    for (int i = 0; i < static_cast<int>(m); ++i)
+        c.initiator.push_back({flags[count + 2 * i], flags[count + 1 + 2 * i]});
+    if (std::string why = check_shape(c); !why.empty())
+        return why;
     if (numbers[3] != 0) {
         c.ox = numbers[1];
         c.oy = numbers[2];
         c.scale = numbers[3];
         return "";
     }
-    const int stage = depth == zoom::depth_pixel ? default_depth(count - 1) : depth;
+    const int stage = depth == zoom::depth_pixel ? curve_default_depth(c) : depth;
     if (std::string why = fit_curve(c, stage); !why.empty())
         return why;
     numbers[1] = c.ox;
@@ -81,13 +100,14 @@ extern "C" {
 // The limits that the page holds its input to, koch-render's own, as
 // numbers: points_min, points_max, depth_max, size_max, the characters
 // of a decimal, zoom_min, zoom_max, svg_segments_max, leaves_max,
-// leaves_default, picture_width, picture_height.
+// leaves_default, picture_width, picture_height, initiator_points_max.
 EMSCRIPTEN_KEEPALIVE const double* koch_limits()
 {
     static const double limits[] = {points_min, points_max, depth_max, size_max,
                                     static_cast<double>(decimal_text_max), zoom_min, zoom_max,
                                     svg_segments_max, leaves_max, leaves_default,
-                                    picture_width, picture_height};
+                                    picture_width, picture_height,
+                                    static_cast<double>(initiator_points_max)};
     return limits;
 }
 
@@ -109,6 +129,34 @@ EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
     return 0;
 }
 
+// The named curves, one per line: name, a tab, a few words.
+EMSCRIPTEN_KEEPALIVE const char* koch_named_curves()
+{
+    std::string list;
+    for (const named_curve& n : named_curves())
+        list += n.name + "\t" + n.about + "\n";
+    return result(list);
+}
+
+// Named curve i (from 0, in the order of koch_named_curves) as numbers:
+// n, then n x, y pairs, the n - 1 flags (as curve_of takes them), m and
+// m x, y pairs of its initiator; null for any other i.
+EMSCRIPTEN_KEEPALIVE const double* koch_named_curve(int i)
+{
+    if (i < 0 || i >= static_cast<int>(named_curves().size()))
+        return nullptr;
+    const curve& c = named_curves()[static_cast<std::size_t>(i)].c;
+    preset_numbers = {static_cast<double>(c.points.size())};
+    for (const point& q : c.points)
+        preset_numbers.insert(preset_numbers.end(), {q.x, q.y});
+    for (const char f : c.flags)
+        preset_numbers.push_back(flag_bits(f));
+    preset_numbers.push_back(static_cast<double>(c.initiator.size()));
+    for (const point& q : c.initiator)
+        preset_numbers.insert(preset_numbers.end(), {q.x, q.y});
+    return preset_numbers.data();
+}
+
 // Preset k (1 .. 8) as the numbers of a curve: ox, oy, scale, n, then
 // n x, y pairs; null for any other k.
 EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
@@ -128,7 +176,8 @@ EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
 // curve_of; its placement written back when asked for) checked and drawn
 // with one plan into `rgba`, width x height x 4 bytes, yellow on opaque
 // black, stopping after max_parts parts (0: no bound). stats gets
-// complete (1 or 0), parts and lit pixels. Returns "" or why the view
+// complete (1 or 0), parts, lit pixels and the curve's similarity
+// dimension (NaN when it does not contract). Returns "" or why the view
 // cannot be drawn, `rgba` untouched then.
 EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
                                             const char* cy, const char* zoom_text, int depth,
@@ -145,6 +194,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
     stats[0] = st.complete ? 1 : 0;
     stats[1] = static_cast<double>(st.parts);
     stats[2] = static_cast<double>(st.lit);
+    stats[3] = similarity_dimension(c);
     return result("");
 }
 

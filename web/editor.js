@@ -2,12 +2,17 @@
 // drawing of it. Drag a handle to move its point, double-click a segment
 // to add a point in its middle, select a handle and press Delete to
 // remove it; arrow keys move the selected point; as many points as
-// koch-render takes (the engine's points_min to points_max). Calls
-// on_change(points) with the new points after each edit.
+// koch-render takes (the engine's points_min to points_max). A click on
+// a segment turns its copy of the curve: plain, reversed, mirrored, both,
+// and plain again; each segment shows its copy's direction (an arrow)
+// and the side it bends to (a tick). Calls on_change(points, flags) with
+// the new points and flags after each edit.
 
 const svg_ns = 'http://www.w3.org/2000/svg';
 const width = 280, height = 180;  // the drawing, in its own pixels
 const step = 0.01;                // arrow-key move, curve units
+const next_flag = {p: 'r', r: 'm', m: 'b', b: 'p'};
+const flag_names = {p: 'plain', r: 'reversed', m: 'mirrored', b: 'reversed and mirrored'};
 
 function element(name, attributes) {
     const e = document.createElementNS(svg_ns, name);
@@ -25,6 +30,7 @@ export class Editor {
         this.points_max = points_max;
         this.on_change = on_change;
         this.points = [];
+        this.flags = [];  // one letter per segment
         this.selected = -1;
         this.frame = {x0: -0.25, y0: 0.6, unit: 186};  // curve point (x0, y0) at the top-left
         this.svg = element('svg', {viewBox: `0 0 ${width} ${height}`, class: 'editor-drawing',
@@ -32,12 +38,15 @@ export class Editor {
         parent.append(this.svg);
     }
 
-    // Shows the points, fitting the drawing around them.
-    set(points) {
-        if (JSON.stringify(points) === JSON.stringify(this.points))
+    // Shows the points and flags ('' for all plain), fitting the drawing
+    // around them.
+    set(points, flags = '') {
+        const letters = Array.from({length: points.length - 1}, (_, i) => flags[i] ?? 'p');
+        if (JSON.stringify(points) === JSON.stringify(this.points) && letters.join('') === this.flags.join(''))
             return;  // the editor's own edit coming back
         const focused = [...this.svg.querySelectorAll('.handle')].indexOf(document.activeElement);
         this.points = points.map(([x, y]) => [x, y]);
+        this.flags = letters;
         this.selected = Math.min(this.selected, this.points.length - 1);
         this.fit();
         this.draw();
@@ -64,18 +73,40 @@ export class Editor {
 
     changed() {
         this.draw();
-        this.on_change(this.points.map(([x, y]) => [x, y]));
+        this.on_change(this.points.map(([x, y]) => [x, y]), this.flags.join(''));
     }
 
-    // Rebuilds the drawing: segments (double-click to add), then handles.
+    // Segment i's copy: plain, reversed, mirrored, both, in turn.
+    turn(i) {
+        this.flags[i] = next_flag[this.flags[i]];
+        this.changed();
+    }
+
+    // Rebuilds the drawing: segments (click to turn the copy, double-click
+    // to add a point) with their marks, then handles.
     draw() {
         this.svg.replaceChildren();
         const at = this.points.map((p) => this.to_svg(p));
         at.slice(1).forEach(([x1, y1], i) => {
             const [x0, y0] = at[i];
-            const line = element('line', {x1: x0, y1: y0, x2: x1, y2: y1, class: 'segment'});
+            const flag = this.flags[i];
+            const line = element('line', {x1: x0, y1: y0, x2: x1, y2: y1, class: `segment flag-${flag}`,
+                                          'data-segment': i, 'data-flag': flag});
+            const title = element('title', {});
+            title.textContent = `segment ${i + 1}: ${flag_names[flag]} copy (click to change)`;
+            line.append(title);
+            // A first click waits for a possible second one: a double
+            // click adds a point and leaves the copy as it was.
+            let pending = null;
+            line.addEventListener('click', (event) => {
+                if (event.detail > 1) {
+                    clearTimeout(pending);
+                    return;
+                }
+                pending = setTimeout(() => this.turn(i), 250);
+            });
             line.addEventListener('dblclick', () => this.insert(i));
-            this.svg.append(line);
+            this.svg.append(line, ...this.marks(x0, y0, x1, y1, flag));
         });
         at.forEach(([x, y], i) => {
             const handle = element('circle', {cx: x, cy: y, r: 7, tabindex: 0, role: 'button',
@@ -86,6 +117,26 @@ export class Editor {
             handle.addEventListener('focus', () => this.select(i, false));
             this.svg.append(handle);
         });
+    }
+
+    // The copy's marks on segment (x0, y0) -> (x1, y1), drawing units (y
+    // down): an arrow at the middle pointing the way the copy runs, and a
+    // tick on the side it bends to, left of the segment unless mirrored.
+    marks(x0, y0, x1, y1, flag) {
+        const length = Math.hypot(x1 - x0, y1 - y0);
+        if (length < 1e-9)
+            return [];
+        const reversed = flag === 'r' || flag === 'b', mirrored = flag === 'm' || flag === 'b';
+        const [ux, uy] = [(x1 - x0) / length * (reversed ? -1 : 1), (y1 - y0) / length * (reversed ? -1 : 1)];
+        const [mx, my] = [(x0 + x1) / 2, (y0 + y1) / 2];
+        // Left of the segment as it is drawn, y down: (dy, -dx).
+        const [lx, ly] = [(y1 - y0) / length, -(x1 - x0) / length];
+        const side = mirrored ? -1 : 1, a = 6;
+        const arrow = element('path', {class: 'mark', d: `M${mx - a * ux + a * 0.6 * uy},${my - a * uy - a * 0.6 * ux}` +
+                                                         `L${mx + a * ux},${my + a * uy}` +
+                                                         `L${mx - a * ux - a * 0.6 * uy},${my - a * uy + a * 0.6 * ux}`});
+        const tick = element('line', {class: 'mark', x1: mx, y1: my, x2: mx + side * 10 * lx, y2: my + side * 10 * ly});
+        return [arrow, tick];
     }
 
     select(i, redraw = true) {
@@ -106,6 +157,7 @@ export class Editor {
             return;
         const [[x0, y0], [x1, y1]] = [this.points[i], this.points[i + 1]];
         this.points.splice(i + 1, 0, [tidy((x0 + x1) / 2), tidy((y0 + y1) / 2)]);
+        this.flags.splice(i + 1, 0, this.flags[i]);  // both halves keep the segment's copy
         this.selected = i + 1;
         this.changed();
         this.svg.querySelectorAll('.handle')[i + 1]?.focus();
@@ -115,6 +167,7 @@ export class Editor {
         if (this.points.length <= this.points_min)
             return;
         this.points.splice(i, 1);
+        this.flags.splice(Math.min(i, this.flags.length - 1), 1);  // the two segments at point i become one
         this.selected = Math.min(i, this.points.length - 1);
         this.changed();
         this.svg.querySelectorAll('.handle')[this.selected]?.focus();

@@ -7,7 +7,7 @@ export class Engine {
         this.pending = new Map();  // id -> {resolve, reject}, for the active worker
         this.active = this.start();
         this.spare = this.start();
-        this.ready = this.active.ready;  // resolves with {limits, presets} once the first worker has loaded
+        this.ready = this.active.ready;  // resolves with {limits, presets, curves} once the first worker has loaded
     }
 
     // A new worker and the promise of its module being loaded.
@@ -17,7 +17,7 @@ export class Engine {
             worker.onmessage = (event) => {
                 const msg = event.data;
                 if (msg.ready)
-                    return resolve({limits: msg.limits, presets: msg.presets});
+                    return resolve({limits: msg.limits, presets: msg.presets, curves: msg.curves});
                 if (msg.failed)
                     return reject(new Error(msg.failed));
                 if (worker === this.active.worker)

@@ -1,7 +1,8 @@
 // Explorer mode: any curve, any view, drawn by the view engine in the
 // worker. The view (curve, centre, zoom, depth) lives in the hash; every
-// input changes it and asks for a new frame (frames.js). A preset's
-// placement comes with the engine's presets; an own generator's comes
+// input changes it and asks for a new frame (frames.js). A plain preset's
+// placement comes with the engine's presets; any other curve's (an own
+// generator, a named curve, a preset with flags or an initiator) comes
 // back with its first frame, and input that needs it waits until then.
 import {save_png, save_svg} from './downloads.js';
 import {Editor} from './editor.js';
@@ -12,18 +13,19 @@ import {format_zoom, moved_by_zoom, panned, zoomed} from './view.js';
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
 
 export class Explorer {
-    // limits and presets are the engine's (worker.js's ready message).
-    constructor(root, engine, {limits, presets}, {on_state, on_error, on_note}) {
+    // limits, presets and curves are the engine's (worker.js's ready message).
+    constructor(root, engine, {limits, presets, curves}, {on_state, on_error, on_note}) {
         this.canvas = root.querySelector('#explore');
         this.engine = engine;
         this.limits = limits;
         this.presets = presets;
+        this.curves = curves;
         this.on_state = on_state;    // the view changed: write it to the hash
         this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
         this.on_note = on_note;      // a short note for the page
         this.good = null;            // the last state drawn in full
-        this.state = null;           // {preset, generator, center, zoom, depth}
-        this.curve = null;           // {points, placement}: the state's curve; placement null until known
+        this.state = null;           // {preset, generator, curve, flags, initiator, center, zoom, depth}
+        this.curve = null;           // {points, flags, initiator, placement}: the state's curve; placement null until known
         this.held = [];              // input that waits for the curve's placement
         this.frames = new Frames(this.canvas, root.querySelector('#coarse'), engine, {
             ask: () => ({curve: this.curve, view: (scale_down) => this.view(scale_down)}),
@@ -33,8 +35,11 @@ export class Explorer {
         });
         this.zoom_text = root.querySelector('#zoom-value');
         this.depth_select = root.querySelector('#depth');
-        this.editor = new Editor(root.querySelector('#editor'), limits, (points) => this.edit(points));
+        this.curve_select = root.querySelector('#curve-menu');
+        this.dimension = root.querySelector('#dimension');
+        this.editor = new Editor(root.querySelector('#editor'), limits, (points, flags) => this.edit(points, flags));
         this.fill_depths();
+        this.fill_curves();
         this.wire(root);
         new ResizeObserver(() => this.resize()).observe(this.canvas);
     }
@@ -48,22 +53,32 @@ export class Explorer {
         this.frames.request();
     }
 
-    // The state's curve: a preset with its placement, or an own generator
-    // to be placed by the engine as koch-render places it: by the stage
-    // shown, or by its default stage at depth pixel.
+    // The state's curve: a plain preset with its placement, or any other
+    // curve to be placed by the engine as koch-render places it: by the
+    // stage shown, or by its default stage at depth pixel. The state's
+    // flags and initiator replace the curve's own where given.
     use_curve() {
         const s = this.state;
-        this.curve = s.generator ? {points: s.generator, placement: null}
-                                 : structuredClone(this.presets[s.preset - 1]);
+        const base = s.curve ? this.curves.find((c) => c.name === s.curve)
+                   : s.generator ? {points: s.generator, flags: '', initiator: null}
+                   : this.presets[s.preset - 1];
+        this.curve = structuredClone({points: base.points, flags: s.flags || base.flags,
+                                      initiator: s.initiator ?? base.initiator, placement: base.placement ?? null});
+        if (/[rmb]/.test(this.curve.flags) || this.curve.initiator)
+            this.curve.placement = null;
         this.held = [];
         this.frames.reset();
-        this.editor.set(this.curve.points);
+        this.dimension.textContent = '';
+        this.editor.set(this.curve.points, this.curve.flags);
     }
 
     // A frame's reply for the current curve: its placement, once known,
     // lets the input that waited for it go on.
     placed(reply, curve) {
-        if (curve !== this.curve || curve.placement)
+        if (curve !== this.curve)
+            return;
+        this.dimension.textContent = Number.isFinite(reply.dimension) ? reply.dimension.toFixed(4) : 'none';
+        if (curve.placement)
             return;
         curve.placement = reply.placement;
         const held = this.held;
@@ -122,9 +137,14 @@ export class Explorer {
         this.frames.request();
     }
 
-    edit(points) {
+    // An edit makes the curve an own generator, with its flags and the
+    // figure it had.
+    edit(points, flags) {
+        this.state.initiator = this.curve.initiator;
         this.state.generator = points;
+        this.state.flags = /[rmb]/.test(flags) ? flags : '';
         this.state.preset = 0;
+        this.state.curve = null;
         this.on_state(this.state);
         this.use_curve();
         this.frames.request();
@@ -164,6 +184,12 @@ export class Explorer {
         return true;
     }
 
+    fill_curves() {
+        this.curve_select.append(new Option('\u2014', ''));
+        for (const c of this.curves)
+            this.curve_select.append(new Option(c.name, c.name));
+    }
+
     fill_depths() {
         const options = [['pixel', 'pixel']];
         for (let d = 0; d <= this.limits.depth_max; ++d)
@@ -175,6 +201,7 @@ export class Explorer {
     sync_controls() {
         this.zoom_text.textContent = Number(this.state.zoom).toPrecision(4).replace(/\.?0+(e|$)/, '$1');
         this.depth_select.value = String(this.state.depth);
+        this.curve_select.value = this.state.curve ?? '';
         for (const button of document.querySelectorAll('[data-preset-button]'))
             button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === this.state.preset));
     }
@@ -185,18 +212,24 @@ export class Explorer {
         this.depth_select.addEventListener('change', () => {
             const v = this.depth_select.value;
             this.state = {...this.state, depth: v === 'pixel' ? v : Number(v)};
-            // koch-render places an own generator by the stage shown.
-            if (this.state.generator)
-                this.curve = {points: this.curve.points, placement: null};
+            // koch-render places any curve but a plain preset by the stage shown.
+            if (this.state.generator || this.state.curve || /[rmb]/.test(this.curve.flags) || this.curve.initiator)
+                this.curve = {...this.curve, placement: null};
             this.changed(this.frames.moved);
         });
+        const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
         for (const button of root.querySelectorAll('[data-preset-button]')) {
             button.addEventListener('click', () => {
-                this.show({preset: Number(button.dataset.presetButton), generator: null, center: null, zoom: '1',
-                           depth: this.state.depth});
+                this.show({...fresh, preset: Number(button.dataset.presetButton), depth: this.state.depth});
                 this.on_state(this.state);
             });
         }
+        this.curve_select.addEventListener('change', () => {
+            const name = this.curve_select.value;
+            this.show(name ? {...fresh, preset: 0, curve: name, depth: this.state.depth}
+                           : {...fresh, preset: 1, depth: this.state.depth});
+            this.on_state(this.state);
+        });
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));
         root.querySelector('#zoom-out').addEventListener('click', () => this.key({key: '-'}));
         root.querySelector('#save-png').addEventListener('click', () => save_png(this.canvas));

@@ -5,7 +5,10 @@
 // markup.
 //
 //   #p=K                                   viewer, preset K (1 .. 8)
-//   #mode=explore&p=K | &g=x,y;x,y;...     explorer, a preset or an own generator
+//   #mode=explore&p=K | &g=x,y;x,y;... | &curve=NAME
+//                                          explorer, a preset, an own generator or a named curve
+//                     [&f=LETTERS]         one of p, r, m, b per generator segment
+//                     [&i=x,y;x,y;...]     the initiator, the figure at stage 0
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
 
 // The page's own bound on a link, read before anything else. Every other
@@ -18,7 +21,8 @@ export const hash_max = 8192;
 const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
-    return {mode, preset: 1, generator: null, center: null, zoom: '1', depth: 'pixel'};
+    return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
+            depth: 'pixel'};
 }
 
 class Refused extends Error {}
@@ -36,16 +40,48 @@ function number_text(text, name, length) {
     return text;
 }
 
-function read_generator(text, {points_min, points_max, decimal_text_max}) {
+function read_points(text, what, low, high, decimal_text_max) {
     const items = text.split(';');
-    if (items.length < points_min || items.length > points_max)
-        refuse(`the generator needs ${points_min} to ${points_max} points`);
+    if (items.length < low || items.length > high)
+        refuse(`the ${what} needs ${low} to ${high} points`);
     return items.map((item) => {
         const xy = item.split(',');
         if (xy.length !== 2)
-            refuse('a generator point is not x,y');
-        return xy.map((v) => Number(number_text(v, 'a generator coordinate', decimal_text_max)));
+            refuse(`a point of the ${what} is not x,y`);
+        return xy.map((v) => Number(number_text(v, `a coordinate of the ${what}`, decimal_text_max)));
     });
+}
+
+function read_generator(text, {points_min, points_max, decimal_text_max}) {
+    return read_points(text, 'generator', points_min, points_max, decimal_text_max);
+}
+
+function read_initiator(text, {initiator_points_max, decimal_text_max}) {
+    const points = read_points(text, 'initiator', 2, initiator_points_max, decimal_text_max);
+    for (let i = 0; i + 1 < points.length; ++i)
+        if (points[i][0] === points[i + 1][0] && points[i][1] === points[i + 1][1])
+            refuse(`segment ${i + 1} of the initiator has no length`);
+    return points;
+}
+
+// Flags of the curve's generator segments, as many as it has when the
+// catalogue says how many that is.
+function read_flags(text, segments) {
+    if (!/^[prmb]+$/.test(text))
+        refuse('the flags are not letters p, r, m and b');
+    if (segments !== null && text.length !== segments)
+        refuse(`the flags have ${text.length} letters for ${segments} generator segments`);
+    return text;
+}
+
+// The generator segments of the state's curve, from the catalogue, or
+// null when it is not known.
+function segments_of(state, catalogue) {
+    if (state.generator)
+        return state.generator.length - 1;
+    if (state.curve)
+        return catalogue?.curves.find((c) => c.name === state.curve)?.segments ?? null;
+    return catalogue?.preset_segments[state.preset - 1] ?? null;
 }
 
 // Every digit of a centre counts, as many as koch-render reads.
@@ -86,7 +122,7 @@ function fields_of(hash) {
     return fields;
 }
 
-function read(hash, limits) {
+function read(hash, limits, catalogue) {
     if (hash.length > hash_max)
         refuse('the link is too long');
     const state = default_state();
@@ -97,12 +133,14 @@ function read(hash, limits) {
     if (mode !== 'view' && mode !== 'explore')
         refuse('the mode is neither view nor explore');
     state.mode = mode;
-    const allowed = mode === 'view' ? ['mode', 'p'] : ['mode', 'p', 'g', 'c', 'z', 'd'];
+    const allowed = mode === 'view' ? ['mode', 'p'] : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
     if (fields.has('p') && fields.has('g'))
         refuse('the link gives both a preset and a generator');
+    if (fields.has('curve') && (fields.has('p') || fields.has('g')))
+        refuse(`the link gives both a named curve and a ${fields.has('p') ? 'preset' : 'generator'}`);
     if (fields.has('p')) {
         if (!/^[1-8]$/.test(fields.get('p')))
             refuse('the preset is not 1 to 8');
@@ -112,6 +150,17 @@ function read(hash, limits) {
         state.preset = 0;
         state.generator = read_generator(fields.get('g'), limits);
     }
+    if (fields.has('curve')) {
+        const name = fields.get('curve');
+        if (!/^[a-z]{1,32}$/.test(name) || (catalogue && !catalogue.curves.some((c) => c.name === name)))
+            refuse('the curve is not one of the named curves');
+        state.preset = 0;
+        state.curve = name;
+    }
+    if (fields.has('f'))
+        state.flags = read_flags(fields.get('f'), segments_of(state, catalogue));
+    if (fields.has('i'))
+        state.initiator = read_initiator(fields.get('i'), limits);
     if (fields.has('c'))
         state.center = read_center(fields.get('c'), limits);
     if (fields.has('z'))
@@ -122,13 +171,16 @@ function read(hash, limits) {
 }
 
 // Reads a location.hash ('#...' or '') within koch-render's limits, the
-// engine's numbers by name. Returns {state, error}: on a refusal, the
-// default view of the mode asked for (if that much could be read) and
-// the reason.
-export function parse_hash(location_hash, limits) {
+// engine's numbers by name. The catalogue, when given, holds the
+// generator segments of each preset and named curve ({preset_segments:
+// [n, ...], curves: [{name, segments}, ...]}), so that flags of the
+// wrong length and unknown names are refused here. Returns {state,
+// error}: on a refusal, the default view of the mode asked for (if that
+// much could be read) and the reason.
+export function parse_hash(location_hash, limits, catalogue = null) {
     const hash = location_hash.startsWith('#') ? location_hash.slice(1) : location_hash;
     try {
-        return {state: read(hash, limits), error: ''};
+        return {state: read(hash, limits, catalogue), error: ''};
     } catch (e) {
         if (!(e instanceof Refused))
             throw e;
@@ -142,10 +194,17 @@ export function format_hash(state) {
     if (state.mode === 'view')
         return `#p=${state.preset}`;
     const parts = ['mode=explore'];
-    if (state.generator)
-        parts.push('g=' + state.generator.map(([x, y]) => `${x},${y}`).join(';'));
+    const points = (list) => list.map(([x, y]) => `${x},${y}`).join(';');
+    if (state.curve)
+        parts.push(`curve=${state.curve}`);
+    else if (state.generator)
+        parts.push('g=' + points(state.generator));
     else
         parts.push(`p=${state.preset}`);
+    if (state.flags)
+        parts.push(`f=${state.flags}`);
+    if (state.initiator)
+        parts.push('i=' + points(state.initiator));
     if (state.center)
         parts.push(`c=${state.center[0]},${state.center[1]}`);
     parts.push(`z=${state.zoom}`, `d=${state.depth}`);

@@ -10,7 +10,8 @@ const viewer_mode = document.getElementById('viewer-mode');
 const explore_mode = document.getElementById('explore-mode');
 
 let engine = null;
-let known = null;     // the engine's {limits, presets}: koch-render's limits and the preset curves
+let known = null;     // the engine's {limits, presets, curves}: koch-render's limits, the presets, the named curves
+let catalogue = null; // the generator segments of each preset and named curve, for reading links
 let viewer = null;
 let explorer = null;
 let shown_hash = '';  // the hash the page itself last wrote or read
@@ -105,7 +106,7 @@ function show_explorer(state) {
 function follow_hash() {
     if (location.hash === shown_hash && shown_hash !== '')
         return;
-    const {state, error} = parse_hash(location.hash, known.limits);
+    const {state, error} = parse_hash(location.hash, known.limits, catalogue);
     say(error ? `This link could not be used: ${error}. Showing the default view.` : '');
     if (error)
         write_hash(state);
@@ -130,6 +131,8 @@ async function start() {
         say(`The curve engine could not start (${e.message}). This page needs WebAssembly.`);
         return;
     }
+    catalogue = {preset_segments: known.presets.map((c) => c.points.length - 1),
+                 curves: known.curves.map((c) => ({name: c.name, segments: c.points.length - 1}))};
     // The help's numbers are the engine's.
     for (const element of document.querySelectorAll('[data-limit]'))
         element.textContent = String(known.limits[element.dataset.limit]);

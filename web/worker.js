@@ -5,21 +5,25 @@
 //   {op: 'stage', preset, depth}         -> {width, height, limit, rgba}: a viewer stage
 //   {op: 'draw', curve, view, max_parts} -> {width, height, complete, placement, rgba}
 //   {op: 'svg', curve, view}             -> {svg}: koch-render's SVG file of the view, as bytes
-// curve is {points: [[x, y], ...], placement: {ox, oy, scale} or null};
-// without a placement the engine places the curve as koch-render places
-// an own generator, and the reply's placement says where. view is {width,
+// curve is {points: [[x, y], ...], flags: 'pr...' or '', initiator:
+// [[x, y], ...] or null, placement: {ox, oy, scale} or null}; without a
+// placement the engine places the curve as koch-render places an own
+// generator, and the reply's placement says where. A draw's reply also
+// gives the curve's dimension (NaN when it does not contract). view is {width,
 // height, cx, cy, zoom, depth} with text centre and zoom, depth -1 for
 // pixel. rgba is opaque RGBA, yellow on black, and svg an ArrayBuffer,
 // both transferred. A request that cannot be done is answered {error: 'why'}.
-// On start: {ready: true, limits, presets} or {failed: 'text'} when the
-// module cannot load; limits are koch-render's, by name, and presets the
-// eight preset curves, {points, placement} each.
+// On start: {ready: true, limits, presets, curves} or {failed: 'text'}
+// when the module cannot load; limits are koch-render's, by name,
+// presets the eight preset curves, {points, flags, initiator, placement}
+// each, and curves the named ones, {name, about, points, flags,
+// initiator} each, to be placed.
 import create_engine from './koch_engine.js';
 
 // The order of koch_limits()'s numbers in bridge.cpp.
 const limit_names = ['points_min', 'points_max', 'depth_max', 'size_max', 'decimal_text_max', 'zoom_min',
                      'zoom_max', 'svg_segments_max', 'leaves_max', 'leaves_default', 'picture_width',
-                     'picture_height'];
+                     'picture_height', 'initiator_points_max'];
 
 let engine = null;     // the module, once instantiated
 const areas = new Map();  // name -> {at, bytes}: engine memory reused between requests
@@ -66,11 +70,19 @@ function js_string(at) {
     return new TextDecoder().decode(heap.subarray(at, end));
 }
 
+// The bits of each flag letter, as bridge.cpp's curve_of reads them.
+const flag_bits = {p: 0, m: 1, r: 2, b: 3};
+
 // The curve's numbers in engine memory (bridge.cpp's curve_of): n, ox,
-// oy, scale (0: to be placed), then x, y of each point.
+// oy, scale (0: to be placed), x, y of each point, each segment's flag,
+// then the initiator's m points (0: none) and x, y of each.
 function curve_numbers(curve) {
     const p = curve.placement;
-    const numbers = [curve.points.length, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, ...curve.points.flat()];
+    const segments = curve.points.length - 1;
+    const flags = Array.from({length: segments}, (_, i) => flag_bits[curve.flags?.[i] ?? 'p'] ?? -1);
+    const initiator = curve.initiator ?? [];
+    const numbers = [curve.points.length, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, ...curve.points.flat(),
+                     ...flags, initiator.length, ...initiator.flat()];
     const at = area('curve', 8 * numbers.length);
     engine.HEAPF64.set(numbers, at / 8);
     return at;
@@ -99,11 +111,12 @@ function draw(msg) {
     const {width, height} = msg.view;
     const bytes = 4 * width * height;
     return with_view(msg, (curve, ...view) => {
-        const rgba = area('pixels', bytes), stats = area('stats', 3 * 8);
+        const rgba = area('pixels', bytes), stats = area('stats', 4 * 8);
         const why = js_string(engine._koch_frame(curve, ...view, msg.max_parts || 0, rgba, stats));
         if (why)
             return {error: why};
         return {width, height, complete: engine.HEAPF64[stats / 8] === 1, placement: placement_at(curve),
+                dimension: engine.HEAPF64[stats / 8 + 3],
                 rgba: engine.HEAPU8.slice(rgba, rgba + bytes).buffer};
     });
 }
@@ -131,10 +144,27 @@ function presets() {
         const at = engine._koch_preset_curve(k) / 8;
         const [ox, oy, scale, n] = engine.HEAPF64.subarray(at, at + 4);
         const xy = engine.HEAPF64.subarray(at + 4, at + 4 + 2 * n);
-        list.push({points: Array.from({length: n}, (_, i) => [xy[2 * i], xy[2 * i + 1]]),
-                   placement: {ox, oy, scale}});
+        list.push({points: Array.from({length: n}, (_, i) => [xy[2 * i], xy[2 * i + 1]]), flags: '',
+                   initiator: null, placement: {ox, oy, scale}});
     }
     return list;
+}
+
+// The named curves, to be placed by the engine like an own generator.
+function named_curves() {
+    const lines = js_string(engine._koch_named_curves()).split('\n').filter(Boolean);
+    const letters = 'pmrb';
+    return lines.map((line, i) => {
+        const [name, about] = line.split('\t');
+        const heap = engine.HEAPF64;
+        let at = engine._koch_named_curve(i) / 8;
+        const n = heap[at++];
+        const points = Array.from({length: n}, () => [heap[at++], heap[at++]]);
+        const flags = Array.from({length: n - 1}, () => letters[heap[at++]]).join('');
+        const m = heap[at++];
+        const initiator = m ? Array.from({length: m}, () => [heap[at++], heap[at++]]) : null;
+        return {name, about, points, flags, initiator, placement: null};
+    });
 }
 
 // Requests that come while the module loads wait for it, in order.
@@ -160,7 +190,7 @@ try {
     // One small view at once: the engine's code is compiled on first use,
     // which would otherwise fall on the first real frame.
     draw({curve: curves[0], view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1}});
-    self.postMessage({ready: true, limits: limits(), presets: curves});
+    self.postMessage({ready: true, limits: limits(), presets: curves, curves: named_curves()});
 } catch (e) {
     self.postMessage({failed: String(e && e.message || e)});
 }

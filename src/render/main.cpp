@@ -1,5 +1,6 @@
 // koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
-// Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N|pixel,
+// Options: -p/--preset K, -g/--generator "x,y ...", --curve NAME|list,
+// --flags LETTERS, --initiator "x,y ...", --info, -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
 // --zoom-to with --frames, -o/--output FILE, --format F, -h/--help,
 // --version.
@@ -26,6 +27,7 @@ std::string usage()
     const auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
            "                   [--format png|gif|svg]\n"
+           "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
            "                   [--zoom-to Z2 --frames F] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
@@ -33,6 +35,12 @@ std::string usage()
            "  -g, --generator PTS  own generator of " + n(points_min) + " to " + n(points_max) +
            " points \"x,y x,y ...\", curve units,\n"
            "                       y up; placed to fit the picture unless --origin/--scale\n"
+           "      --curve NAME     a named curve (dragon, gosper, hilbert, ...); --curve list\n"
+           "                       prints them\n"
+           "      --flags LETTERS  per generator segment, its copy: p plain, r reversed,\n"
+           "                       m mirrored, b both (the dragon: -g \"0,0 0.5,0.5 1,0\" --flags pr)\n"
+           "      --initiator PTS  the figure at stage 0 \"x,y x,y ...\"; each segment becomes a copy\n"
+           "      --info           print the curve's segments, flags, dimension and stage; no file\n"
            "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
            "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
            "                       most " + n(svg_segments_max) + " segments)\n"

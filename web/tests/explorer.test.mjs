@@ -42,6 +42,12 @@ function render_args(fields) {
         args.push('-p', fields.get('p'));
     if (fields.has('g'))
         args.push('-g', fields.get('g').split(';').join(' '));
+    if (fields.has('curve'))
+        args.push('--curve', fields.get('curve'));
+    if (fields.has('f'))
+        args.push('--flags', fields.get('f'));
+    if (fields.has('i'))
+        args.push('--initiator', fields.get('i').split(';').join(' '));
     if (fields.has('c'))
         args.push('--center', fields.get('c'));
     args.push('--zoom', fields.get('z') ?? '1', '-d', fields.get('d') ?? 'pixel');
@@ -148,6 +154,79 @@ describe('gestures change the hash and the picture', () => {
         assert.equal((await hash_fields(page)).get('z'), '1');
         check_clean(page);
         await page.close();
+    });
+});
+
+describe('named curves, flags and initiators', () => {
+    const links = [
+        '#mode=explore&curve=dragon',
+        '#mode=explore&curve=gosper&c=0.3,-0.2&z=3',
+        '#mode=explore&curve=snowflake&d=4',
+        '#mode=explore&curve=hilbert&c=0.25,0.75&z=1e30',
+        '#mode=explore&p=7&f=pr&d=8',
+        '#mode=explore&g=0,0;0.5,0.5;1,0&f=mm&i=0,0;1,0;0,0',
+    ];
+    for (const link of links) {
+        test(`${link}: koch-render's pixels`, async () => {
+            const page = await open_explorer(link);
+            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
+            await assert_matches_render(page, link);
+            check_clean(page);
+            await page.close();
+        });
+    }
+
+    test('the curve menu lists the named curves and shows the dimension', async () => {
+        const page = await open_explorer('#mode=explore&curve=koch');
+        const names = await page.$$eval('#curve-menu option', (all) => all.map((o) => o.value).filter(Boolean));
+        for (const name of ['koch', 'snowflake', 'dragon', 'twindragon', 'levy', 'terdragon', 'gosper', 'arrowhead',
+                            'hilbert', 'peano', 'polya'])
+            assert.ok(names.includes(name), name);
+        // log 4 / log 3 = 1.26186...
+        assert.equal(await page.$eval('#dimension', (e) => e.textContent), '1.2619');
+        await page.select('#curve-menu', 'arrowhead');
+        await page.waitForFunction(() => location.hash.includes('curve=arrowhead'));
+        await assert_matches_render(page, 'after choosing the arrowhead');
+        // log 3 / log 2 = 1.58496...
+        assert.equal(await page.$eval('#dimension', (e) => e.textContent), '1.5850');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('a click on a segment turns its copy: the hash, the marks and the picture follow', async () => {
+        const page = await open_explorer('#mode=explore&g=0,0;0.5,0.5;1,0&d=6');
+        await page.click('#toggle-editor');
+        const segment = (await page.$$('.editor-drawing .segment'))[1];
+        const box = await segment.boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => location.hash.includes('&f=pr&'));
+        await assert_matches_render(page, 'the dragon by a click');
+        assert.deepEqual(await page.$$eval('.editor-drawing .segment', (all) => all.map((e) => e.dataset.flag)),
+                         ['p', 'r']);
+        // Three more clicks: mirrored, both, and plain again (no f= then).
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => location.hash.includes('&f=pm&'));
+        await assert_matches_render(page, 'mirrored');
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => location.hash.includes('&f=pb&'));
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => !location.hash.includes('f='));
+        await assert_matches_render(page, 'plain again');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('links with bad flags, initiators or names give the message and the default view', async () => {
+        for (const link of ['#mode=explore&p=1&f=pr', '#mode=explore&p=7&f=px', '#mode=explore&curve=nope',
+                            '#mode=explore&curve=dragon&p=1', '#mode=explore&p=1&i=0,0',
+                            '#mode=explore&p=1&i=0,0;0,0', '#mode=explore&curve=%3Cb%3E']) {
+            const page = await open_explorer(link);
+            const message = await page.$eval('#message', (e) => e.textContent);
+            assert.match(message, /could not be used/, link);
+            assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
+            assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
+            await page.close();
+        }
     });
 });
 

@@ -97,6 +97,39 @@ describe('hash', () => {
     });
 });
 
+describe('hash: named curves, flags and initiators', () => {
+    const catalogue = {preset_segments: [4, 3, 4, 5, 5, 2, 2, 2],
+                       curves: [{name: 'dragon', segments: 2}, {name: 'gosper', segments: 7}]};
+    const read = (hash) => parse_with(hash, limits, catalogue);
+    test('they read and write back the same', () => {
+        for (const hash of ['#mode=explore&curve=dragon&z=1&d=pixel', '#mode=explore&p=7&f=pr&z=1&d=pixel',
+                            '#mode=explore&curve=gosper&f=ppppppp&i=0,0;1,0;0.5,-0.8;0,0&z=2&d=3',
+                            '#mode=explore&g=0,0;0.5,0.5;1,0&f=mb&i=0,0;1,0&z=1&d=pixel']) {
+            const {state, error} = read(hash);
+            assert.equal(error, '', hash);
+            assert.equal(format_hash(state), hash);
+        }
+        assert.deepEqual(read('#mode=explore&g=0,0;1,1;2,0&f=rm&i=0,0;0,1').state.initiator, [[0, 0], [0, 1]]);
+    });
+    test('refusals: lengths, letters, names, figures', () => {
+        const cases = [
+            ['#mode=explore&p=1&f=pr', /2 letters for 4/], ['#mode=explore&f=ppp', /3 letters for 4/],
+            ['#mode=explore&curve=dragon&f=p', /1 letters for 2/], ['#mode=explore&g=0,0;1,0&f=pp', /2 letters for 1/],
+            ['#mode=explore&p=7&f=px', /letters p, r, m and b/], ['#mode=explore&p=7&f=', /letters/],
+            ['#mode=explore&curve=nope', /named curves/], ['#mode=explore&curve=<b>', /named curves/],
+            ['#mode=explore&curve=dragon&p=1', /named curve and a preset/],
+            ['#mode=explore&g=0,0;1,0&curve=dragon', /named curve and a generator/],
+            ['#mode=explore&i=0,0', /initiator needs 2 to 32/], ['#mode=explore&i=0,0;1,0;1,0', /segment 2 .* no length/],
+            ['#mode=explore&i=0,0;x,1', /coordinate of the initiator/], ['#p=1&f=pppp', /does not know/],
+        ];
+        for (const [hash, why] of cases) {
+            const {state, error} = read(hash);
+            assert.match(error, why, hash);
+            assert.deepEqual(state, default_state(hash.startsWith('#p') ? 'view' : 'explore'), hash);
+        }
+    });
+});
+
 describe('view arithmetic', () => {
     // Preset 4's placement on a 960 x 640 canvas: 768 * min(960/800, 640/600)
     // = 819.2 pixels per unit at zoom 1, the middle pixel at (479.5, 319.5).
