@@ -1,8 +1,9 @@
-// Frames of the view engine: 1280 x 800 at depth pixel for each preset
-// and for an own generator placed as koch-render places it, at zoom 1,
-// 1e6 and 1e100, centred on generator point 1, which lies on the curve
-// (every stage passes through it), written as the exact decimal of its
-// double. Counters: parts visited and pixels lit a frame.
+// Frames of the view engine: 1280 x 800 at depth pixel for each preset,
+// for an own generator and for the plane-filling named curves, placed
+// as koch-render places them, at zoom 1, 1e6 and 1e100, centred on
+// generator point 1, which lies on the curve (every stage passes through
+// it), written as the exact decimal of its double. Counters: parts
+// visited, pixels lit and parts per lit pixel a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "curve/fit.h"
+#include "curve/named.h"
 #include "zoom/view.h"
 
 namespace {
@@ -44,6 +46,7 @@ void run_frame(benchmark::State& state, const zoom::curve& c, const std::string&
     state.counters["parts"] = static_cast<double>(s.parts);
     state.counters["lit"] = static_cast<double>(s.lit);
     state.counters["deepest"] = s.deepest;
+    state.counters["parts/lit"] = s.lit > 0 ? static_cast<double>(s.parts) / static_cast<double>(s.lit) : 0;
     state.SetLabel(label + ", zoom " + v.zoom);
 }
 
@@ -65,8 +68,22 @@ void own_frame(benchmark::State& state)
     run_frame(state, c, "0,0 0.3,0.1 0.5,0.4 0.7,0.1 1,0", zooms[state.range(0)]);
 }
 
+// Curves whose copies run backwards or mirrored, which fill the plane.
+const char* const plane_filling[] = {"dragon", "gosper", "peano", "hilbert"};
+
+void named_frame(benchmark::State& state)
+{
+    zoom::curve c = find_named_curve(plane_filling[state.range(0)])->c;
+    if (const std::string why = fit_curve(c, curve_default_depth(c)); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    run_frame(state, c, plane_filling[state.range(0)], zooms[state.range(1)]);
+}
+
 BENCHMARK(frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(own_frame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

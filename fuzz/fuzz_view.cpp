@@ -56,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double x = coordinate(in);
         c.points.push_back({x, coordinate(in)});
     }
+    // Flags, one a segment (now and then one too many or a wrong letter),
+    // and an initiator of up to 4 points.
+    if (in.ConsumeBool())
+        for (int i = 0; i + 1 < count + in.ConsumeIntegralInRange<int>(0, 1) * (in.ConsumeBool() ? 1 : 0); ++i)
+            c.flags += "prmbpx"[in.ConsumeIntegralInRange<int>(0, 5)];
+    if (in.ConsumeBool())
+        for (int i = in.ConsumeIntegralInRange<int>(0, 4); i > 0; --i) {
+            const double x = coordinate(in);
+            c.initiator.push_back({x, coordinate(in)});
+        }
     if (in.ConsumeBool()) {
         c.ox = coordinate(in) * 100;
         c.oy = coordinate(in) * 100;
