@@ -4,7 +4,7 @@
 function(koch_sources root)
   # The curve value, the viewer's state and presets, the walks, the fit;
   # GL-free.
-  set(curve state.cpp walk.cpp curve.cpp copies.cpp named.cpp fit.cpp)
+  set(curve state.cpp walk.cpp curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp)
   # The view engine; GL-free, file-free, stateless.
   set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp)
   # A stage's picture and SVG text, without GL or files: what the page

@@ -30,9 +30,18 @@ struct copies {
     int segments = 0;
     std::array<std::vector<point>, 4> points;        // P_0 .. P_n of each orientation
     std::array<std::vector<unsigned char>, 4> child;  // orientation of child k
+    // The curve's natural parameter t: child k of a part takes the share
+    // r_j^D of the part's interval (D the similarity dimension, r_j its
+    // segment's length over the base's), starting `offset` into it.
+    // Children come in curve order, so t grows along the curve.
+    std::array<std::vector<double>, 4> share, offset;
 };
 
 // The four orientations of c's generator. The points are the unit
 // generator's, or a plain curve's own points as they are given (the
 // same when they run from 0,0 to 1,0). Expects a checked shape.
 copies copies_of(const curve& c);
+
+// The shares of [0, 1] that the figure's segments take: their lengths
+// to the power D, in proportion; {1} for the base segment alone.
+std::vector<double> figure_shares(const curve& c);

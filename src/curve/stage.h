@@ -21,13 +21,15 @@ namespace stage_detail {
 // children down to `depth`; the leaves' parents hand their children's
 // ends to leaf() in a plain loop, without forming the children's starts
 // that no one reads.
-template <class Leaf>
+// With WithT, each leaf also gets t at the middle of its interval.
+template <class Leaf, bool WithT = false>
 struct walker {
     const copies& k;
     int depth;
     Leaf& leaf;
     double xa[depth_max + 1], ya[depth_max + 1], xb[depth_max + 1], yb[depth_max + 1];
     unsigned char o[depth_max + 1];
+    double t0[depth_max + 1], tw[depth_max + 1];  // each level's interval of t, when WithT
 
     void level(int L)
     {
@@ -40,7 +42,10 @@ struct walker {
             for (int i = 1; i <= segments; ++i) {
                 double x, y;
                 place(g[i].x, g[i].y, xa[p], ya[p], dx, dy, x, y);
-                leaf(x, y);
+                if constexpr (WithT)
+                    leaf(x, y, t0[p] + (k.offset[o[p]][i - 1] + k.share[o[p]][i - 1] / 2) * tw[p]);
+                else
+                    leaf(x, y);
             }
             return;
         }
@@ -49,10 +54,49 @@ struct walker {
             place(g[i].x, g[i].y, xa[p], ya[p], dx, dy, xa[L], ya[L]);
             place(g[i + 1].x, g[i + 1].y, xa[p], ya[p], dx, dy, xb[L], yb[L]);
             o[L] = child[i];
+            if constexpr (WithT) {
+                t0[L] = t0[p] + k.offset[o[p]][i] * tw[p];
+                tw[L] = k.share[o[p]][i] * tw[p];
+            }
             level(L + 1);
         }
     }
 };
+
+}  // namespace stage_detail
+
+namespace stage_detail {
+
+template <bool WithT, class Leaf>
+void walk(const curve& c, int depth, Leaf& leaf)
+{
+    const std::vector<point> figure = figure_of(c);
+    const std::vector<double> shares = figure_shares(c);
+    double t = 0;
+    if (depth == 0) {
+        for (std::size_t i = 1; i < figure.size(); ++i) {
+            if constexpr (WithT)
+                leaf(figure[i].x, figure[i].y, t + shares[i - 1] / 2);
+            else
+                leaf(figure[i].x, figure[i].y);
+            t += shares[i - 1];
+        }
+        return;
+    }
+    const copies k = copies_of(c);
+    walker<Leaf, WithT> w{k, depth, leaf, {}, {}, {}, {}, {}, {}, {}};
+    for (std::size_t i = 0; i + 1 < figure.size(); ++i) {
+        w.xa[0] = figure[i].x;
+        w.ya[0] = figure[i].y;
+        w.xb[0] = figure[i + 1].x;
+        w.yb[0] = figure[i + 1].y;
+        w.o[0] = 0;
+        w.t0[0] = t;
+        w.tw[0] = shares[i];
+        w.level(1);
+        t += shares[i];
+    }
+}
 
 }  // namespace stage_detail
 
@@ -63,20 +107,13 @@ struct walker {
 template <class Leaf>
 void walk_stage(const curve& c, int depth, Leaf&& leaf)
 {
-    const std::vector<point> figure = figure_of(c);
-    if (depth == 0) {
-        for (std::size_t i = 1; i < figure.size(); ++i)
-            leaf(figure[i].x, figure[i].y);
-        return;
-    }
-    const copies k = copies_of(c);
-    stage_detail::walker<Leaf> w{k, depth, leaf, {}, {}, {}, {}, {}};
-    for (std::size_t i = 0; i + 1 < figure.size(); ++i) {
-        w.xa[0] = figure[i].x;
-        w.ya[0] = figure[i].y;
-        w.xb[0] = figure[i + 1].x;
-        w.yb[0] = figure[i + 1].y;
-        w.o[0] = 0;
-        w.level(1);
-    }
+    stage_detail::walk<false>(c, depth, leaf);
+}
+
+// The same with leaf(x, y, t): t at the middle of the leaf's interval of
+// the curve's natural parameter (copies.h).
+template <class Leaf>
+void walk_stage_t(const curve& c, int depth, Leaf&& leaf)
+{
+    stage_detail::walk<true>(c, depth, leaf);
 }

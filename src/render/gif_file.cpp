@@ -13,13 +13,22 @@ namespace {
     throw failure{status_io, std::string("giflib: ") + (reason ? reason : "unknown error")};
 }
 
-// Header, two-colour palette (0 black, 1 yellow) and endless looping.
-void put_start(GifFileType* gif, int width, int height)
+// Header, colour table (by default 0 black, 1 yellow) and endless looping.
+void put_start(GifFileType* gif, int width, int height, const std::vector<rgb>& table)
 {
-    GifColorType colours[] = {{0, 0, 0}, {255, 255, 0}};
-    ColorMapObject* palette = GifMakeMapObject(2, colours);
+    // giflib takes tables of a power of two entries.
+    int entries = 2;
+    while (entries < static_cast<int>(table.size()))
+        entries *= 2;
+    std::vector<GifColorType> colours(static_cast<std::size_t>(entries), GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < table.size(); ++i)
+        colours[i] = {table[i].r, table[i].g, table[i].b};
+    ColorMapObject* palette = GifMakeMapObject(entries, colours.data());
     EGifSetGifVersion(gif, true);  // GIF89a: delays and the loop block
-    const int put = EGifPutScreenDesc(gif, width, height, 1, 0, palette);
+    int bits = 1;
+    while ((1 << bits) < entries)
+        ++bits;
+    const int put = EGifPutScreenDesc(gif, width, height, bits, 0, palette);
     GifFreeMapObject(palette);
     if (put == GIF_ERROR)
         gif_failure(gif->Error);
@@ -54,17 +63,62 @@ void put_frame(GifFileType* gif, const picture& pic, int width, int height, int 
 
 }  // namespace
 
-void write_construction_gif(const std::string& path, const curve& c, int depth)
+std::vector<rgb> gif_table_of(const colouring& col)
+{
+    std::vector<rgb> table{col.background};
+    if (col.stops.empty()) {
+        table.push_back(col.line);
+        return table;
+    }
+    for (int i = 0; i < 255; ++i)
+        table.push_back(col.at(i / 254.0));
+    return table;
+}
+
+picture gif_indexer::indices(const unsigned char* rgb_pixels, std::size_t count)
+{
+    picture out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = rgb_pixels + 3 * i;
+        const std::uint32_t key = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        auto found = seen_.find(key);
+        if (found == seen_.end()) {
+            int best = 0;
+            long best_d = -1;
+            for (std::size_t k = 0; k < table_.size(); ++k) {
+                const long dr = table_[k].r - p[0], dg = table_[k].g - p[1], db = table_[k].b - p[2];
+                const long d = dr * dr + dg * dg + db * db;
+                if (best_d < 0 || d < best_d) {
+                    best_d = d;
+                    best = static_cast<int>(k);
+                }
+            }
+            found = seen_.emplace(key, static_cast<unsigned char>(best)).first;
+        }
+        out[i] = found->second;
+    }
+    return out;
+}
+
+void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col)
 {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
     if (!gif)
         gif_failure(error);
     try {
-        put_start(gif, picture_width, picture_height);
+        const bool plain = col.is_default();
+        put_start(gif, picture_width, picture_height, plain ? std::vector<rgb>{black, yellow} : gif_table_of(col));
+        gif_indexer indexer(gif_table_of(col));
         picture pic;
+        rgb_picture coloured;
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
-            draw_stage(c, stage, pic, progress_add);
+            if (plain) {
+                draw_stage(c, stage, pic, progress_add);
+            } else {
+                draw_stage_colours(c, stage, col, coloured, progress_add);
+                pic = indexer.indices(coloured.data(), picture_width * picture_height);
+            }
             put_frame(gif, pic, picture_width, picture_height, stage_delay_of(stage, depth));
         }
     } catch (...) {
@@ -75,14 +129,15 @@ void write_construction_gif(const std::string& path, const curve& c, int depth)
         gif_failure(error);
 }
 
-gif_writer::gif_writer(const std::string& path, int width, int height) : width_(width), height_(height)
+gif_writer::gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table)
+    : width_(width), height_(height)
 {
     int error = 0;
     gif_ = EGifOpenFileName(path.c_str(), false, &error);
     if (!gif_)
         gif_failure(error);
     try {
-        put_start(gif_, width, height);
+        put_start(gif_, width, height, table);
     } catch (...) {
         EGifCloseFile(gif_, &error);
         throw;

@@ -58,19 +58,40 @@ int choose_depth(const job& j, const curve& c, file_format kind)
 }
 
 // Stage `depth` of c as an SVG file: curve point 0 and every leaf end in
-// pixel coordinates before rounding, yellow on a black 800 x 600 background.
-void write_stage_svg(const std::string& path, const curve& c, int depth)
+// pixel coordinates before rounding, yellow on a black 800 x 600
+// background, or in the colours asked for.
+void write_stage_svg(const std::string& path, const curve& c, int depth, const colouring& col)
 {
     std::ofstream svg;
     open_text(svg, path);
-    svg_begin(svg, picture_width, picture_height);
+    svg_begin(svg, picture_width, picture_height, col);
     // Pixel coordinates of the viewer's mapping, without its rounding.
     const auto px = [&c](double x) { return c.ox + x * c.scale; };
     const auto py = [&c](double y) { return c.oy - y * c.scale; };
     svg_paths paths(svg);
     const point first = figure_of(c).front();
-    paths.move(px(first.x), py(first.y));
-    walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
+    if (col.stops.empty()) {
+        paths.move(px(first.x), py(first.y));
+        walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
+    } else {
+        const reach_box box = reach_of(c);
+        if (!box.holds(first.x, first.y))
+            refuse_beyond_reach(first.x, first.y);
+        svg_palette_paths coloured(paths, col);
+        coloured.move(px(first.x), py(first.y));
+        long count = 0;
+        walk_stage_t(c, depth, [&](double x, double y, double t) {
+            if (!box.holds(x, y))
+                refuse_beyond_reach(x, y);
+            coloured.line(px(x), py(y), t);
+            if (++count == progress_every) {
+                progress_add(count);
+                count = 0;
+            }
+        });
+        progress_add(count);
+        coloured.finish();
+    }
     paths.finish();
     svg_end(svg);
     close_text(svg);
@@ -165,10 +186,10 @@ void run_job(const job& j)
 
     write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png)
-            write_stage_png(path, c, depth);
+            write_stage_png(path, c, depth, j.colours);
         else if (kind == file_format::gif)
-            write_construction_gif(path, c, depth);
+            write_construction_gif(path, c, depth, j.colours);
         else
-            write_stage_svg(path, c, depth);
+            write_stage_svg(path, c, depth, j.colours);
     });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "curve/curve.h"
+#include "curve/palette.h"
 #include "render/failure.h"
 #include "render/numbers.h"
 #include "render/output.h"
@@ -17,6 +18,7 @@ struct job {
     std::string flags;                   // empty: the curve's own (plain for -p and -g)
     std::vector<curve_point> initiator;  // empty: the curve's own (the base segment for -p and -g)
     bool info = false;                   // --info: print what the curve is, write no file
+    colouring colours;                   // --color, --background, --palette; default yellow on black
     int depth = -1;                      // stage 0 .. 29; -1: the default
     bool placed = false;                 // origin and scale given, replacing the
     int origin_x = 0;                    //   preset's placement or the fit

@@ -28,6 +28,7 @@ std::string usage()
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
            "                   [--format png|gif|svg]\n"
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
+           "       koch-render ... [--color C] [--background C] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
            "                   [--zoom-to Z2 --frames F] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
@@ -41,6 +42,10 @@ std::string usage()
            "                       m mirrored, b both (the dragon: -g \"0,0 0.5,0.5 1,0\" --flags pr)\n"
            "      --initiator PTS  the figure at stage 0 \"x,y x,y ...\"; each segment becomes a copy\n"
            "      --info           print the curve's segments, flags, dimension and stage; no file\n"
+           "      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
+           "      --background C   the background's colour (default black)\n"
+           "      --palette P      colour by position along the curve: rainbow, viridis,\n"
+           "                       magma or colours \"#rrggbb,#rrggbb,...\"\n"
            "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
            "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
            "                       most " + n(svg_segments_max) + " segments)\n"
@@ -82,6 +87,9 @@ enum {
     opt_flags,
     opt_initiator,
     opt_info,
+    opt_color,
+    opt_background,
+    opt_palette,
 };
 
 const option long_options[] = {
@@ -103,6 +111,9 @@ const option long_options[] = {
     {"flags", required_argument, nullptr, opt_flags},
     {"initiator", required_argument, nullptr, opt_initiator},
     {"info", no_argument, nullptr, opt_info},
+    {"color", required_argument, nullptr, opt_color},
+    {"background", required_argument, nullptr, opt_background},
+    {"palette", required_argument, nullptr, opt_palette},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -158,6 +169,18 @@ bool parse(int argc, char** argv, job& j)
             break;
         case opt_info:
             j.info = true;
+            break;
+        case opt_color:
+            if (std::string why = read_colour(optarg, j.colours.line); !why.empty())
+                throw failure{status_usage, "--color: " + why};
+            break;
+        case opt_background:
+            if (std::string why = read_colour(optarg, j.colours.background); !why.empty())
+                throw failure{status_usage, "--background: " + why};
+            break;
+        case opt_palette:
+            if (std::string why = read_palette(optarg, j.colours.stops); !why.empty())
+                throw failure{status_usage, "--palette: " + why};
             break;
         case 'd':
             j.pixel = std::string(optarg) == "pixel";

@@ -1,6 +1,7 @@
 #include "render/picture.h"
 
 #include <cmath>
+#include <cstring>
 
 reach_box reach_of(const curve& c)
 {
@@ -44,4 +45,48 @@ void draw_stage(const curve& c, int depth, picture& pic, const leaf_progress& pr
             py = ey;
         },
         progress);
+}
+
+void draw_stage_colours(const curve& c, int depth, const colouring& col, rgb_picture& pic,
+                        const leaf_progress& progress)
+{
+    pic.resize(3 * picture_width * picture_height);
+    for (std::size_t i = 0; i < pic.size(); i += 3) {
+        pic[i] = col.background.r;
+        pic[i + 1] = col.background.g;
+        pic[i + 2] = col.background.b;
+    }
+    const point first = figure_of(c).front();
+    const reach_box box = reach_of(c);
+    if (!box.holds(first.x, first.y))
+        refuse_beyond_reach(first.x, first.y);
+    int px = pixel_x_of(c.ox, c.scale, first.x);
+    int py = pixel_y_of(c.oy, c.scale, first.y);
+    rgb ink = col.at(0);  // the curve's start, lit as draw_stage lights it
+    if (in_area(px, py))
+        std::memcpy(&pic[3 * (static_cast<std::size_t>(py) * picture_width + static_cast<std::size_t>(px))], &ink, 3);
+    const auto put = [&pic, &ink](int x, int y) {
+        unsigned char* p = &pic[3 * (static_cast<std::size_t>(y) * picture_width + static_cast<std::size_t>(x))];
+        p[0] = ink.r;
+        p[1] = ink.g;
+        p[2] = ink.b;
+    };
+    long count = 0;
+    walk_stage_t(c, depth, [&](double x, double y, double t) {
+        if (!box.holds(x, y))
+            refuse_beyond_reach(x, y);
+        ink = col.at(t);
+        const int ex = pixel_x_of(c.ox, c.scale, x);
+        const int ey = pixel_y_of(c.oy, c.scale, y);
+        if (!line_rejected(px, py, ex, ey))
+            line_points(px, py, ex, ey, put);
+        px = ex;
+        py = ey;
+        if (++count == progress_every && progress) {
+            progress(count);
+            count = 0;
+        }
+    });
+    if (progress)
+        progress(count);
 }

@@ -9,6 +9,7 @@
 #include "curve/curve.h"
 #include "curve/fit.h"
 #include "curve/limits.h"
+#include "curve/palette.h"
 #include "curve/raster.h"
 #include "curve/stage.h"
 #include "render/failure.h"
@@ -57,3 +58,13 @@ void walk_checked(const curve& c, int depth, Leaf&& leaf, const leaf_progress& p
 // from the pen, one line per leaf through the same mapping, rejection
 // and rasterizer.
 void draw_stage(const curve& c, int depth, picture& pic, const leaf_progress& progress = {});
+
+// Three bytes a pixel, red, green and blue, rows from the top.
+using rgb_picture = std::vector<unsigned char>;
+
+// The same stage in colour: the pixels of draw_stage, each leaf's line
+// in the colour at the middle of its interval of t, the leaf drawn last
+// winning a pixel (also its first pixel, where the one before ended), on
+// the background.
+void draw_stage_colours(const curve& c, int depth, const colouring& col, rgb_picture& pic,
+                        const leaf_progress& progress = {});

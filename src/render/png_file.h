@@ -10,5 +10,9 @@
 void write_png(const std::string& path, const picture& pic, int width = picture_width,
                int height = picture_height);
 
-// Draws stage `depth` of c and writes it to `path`.
-void write_stage_png(const std::string& path, const curve& c, int depth);
+// Writes `pic`, three bytes a pixel (red, green, blue), as an RGB PNG.
+void write_png_rgb(const std::string& path, const rgb_picture& pic, int width, int height);
+
+// Draws stage `depth` of c and writes it to `path`: in the viewer's two
+// colours, or in RGB when other colours are asked for.
+void write_stage_png(const std::string& path, const curve& c, int depth, const colouring& col = {});

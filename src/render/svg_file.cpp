@@ -100,7 +100,15 @@ void put_number(std::string& out, double x, double y)
 
 }  // namespace
 
-void svg_begin(std::ostream& svg, int width, int height)
+// "#rrggbb".
+static std::string hex_of(rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+void svg_begin(std::ostream& svg, int width, int height, const colouring& col)
 {
     // The view box puts whole pixel coordinates on pixel centres, as the
     // viewer's projection does, so the line lies over the PNG's pixels.
@@ -108,8 +116,8 @@ void svg_begin(std::ostream& svg, int width, int height)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n"
         << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height
-        << "\" fill=\"#000000\"/>\n"
-        << "<g fill=\"none\" stroke=\"#ffff00\" stroke-width=\"1\">\n";
+        << "\" fill=\"" << hex_of(col.background) << "\"/>\n"
+        << "<g fill=\"none\" stroke=\"" << hex_of(col.line) << "\" stroke-width=\"1\">\n";
 }
 
 void svg_end(std::ostream& svg)
@@ -121,11 +129,49 @@ void svg_paths::move(double x, double y)
 {
     if (count_ > 0)
         text_ += "\"/>\n";
-    text_ += "<path d=\"M";
+    text_ += "<path" + stroke_ + " d=\"M";
     put_number(text_, x, y);
     count_ = 1;
     last_x_ = x;
     last_y_ = y;
+}
+
+void svg_paths::stroke(rgb c)
+{
+    stroke_ = " stroke=\"" + hex_of(c) + "\"";
+}
+
+void svg_palette_paths::finish()
+{
+    if (piece_.empty())
+        return;
+    paths_.stroke(col_.at((t_first_ + t_last_) / 2));
+    paths_.move(start_x_, start_y_);
+    for (const auto& [x, y] : piece_)
+        paths_.line(x, y);
+    start_x_ = piece_.back().first;
+    start_y_ = piece_.back().second;
+    piece_.clear();
+}
+
+void svg_palette_paths::move(double x, double y)
+{
+    finish();
+    start_x_ = x;
+    start_y_ = y;
+    bucket_ = -1;
+}
+
+void svg_palette_paths::line(double x, double y, double t)
+{
+    const int bucket = static_cast<int>(std::fmin(std::fmax(t, 0.0) * 256, 255));
+    if (bucket != bucket_) {
+        finish();
+        bucket_ = bucket;
+        t_first_ = t;
+    }
+    piece_.emplace_back(x, y);
+    t_last_ = t;
 }
 
 void svg_paths::line(double x, double y)
@@ -159,32 +205,46 @@ std::string view_unfinished(const zoom::view& v)
 }
 
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
-                           const std::function<void(const std::string& why)>& refuse)
+                           const std::function<void(const std::string& why)>& refuse, const colouring& col)
 {
     const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
                                  " segments; this view has more: choose a smaller depth or size, or a PNG";
-    svg_begin(svg, v.width, v.height);
+    svg_begin(svg, v.width, v.height, col);
     svg_paths paths(svg);
+    svg_palette_paths coloured(paths, col);
     double last_x = NAN, last_y = NAN;
     long segments = 0;
-    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1) {
+    const zoom::segment_t_sink sink = [&](double x0, double y0, double x1, double y1, double t) {
         if (++segments > static_cast<long>(svg_segments_max)) {
             if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
                 refuse(too_many);
             return;
         }
         // A new path where the drawing jumps: a part cut away between.
-        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
-            paths.move(x0, y0);
-        paths.line(x1, y1);
+        const bool jump = !(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6);
+        if (col.stops.empty()) {
+            if (jump)
+                paths.move(x0, y0);
+            paths.line(x1, y1);
+        } else {
+            if (jump)
+                coloured.move(x0, y0);
+            coloured.line(x1, y1, t);
+        }
         last_x = x1;
         last_y = y1;
     };
-    const bool complete = zoom::trace_view(c, v, sink, view_parts_max).complete;
+    const bool complete =
+        col.stops.empty()
+            ? zoom::trace_view(c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
+                               view_parts_max)
+                  .complete
+            : zoom::trace_view_t(c, v, sink, view_parts_max).complete;
     if (segments > static_cast<long>(svg_segments_max))
         return too_many;
     if (!complete)
         return view_unfinished(v);
+    coloured.finish();
     paths.finish();
     svg_end(svg);
     return "";

@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "curve/curve.h"
 #include "zoom/view.h"
@@ -19,9 +21,9 @@
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
 
-// The SVG's head for a width x height picture, its black background and
-// the group that holds the yellow paths; and its end.
-void svg_begin(std::ostream& svg, int width, int height);
+// The SVG's head for a width x height picture, its background (black)
+// and the group that holds the paths (yellow); and its end.
+void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {});
 void svg_end(std::ostream& svg);
 
 // A polyline written as path elements of at most svg_path_points points,
@@ -31,6 +33,7 @@ class svg_paths {
 public:
     explicit svg_paths(std::ostream& svg) : svg_(svg) {}
     void move(double x, double y);  // starts a new polyline
+    void stroke(rgb c);             // the colour of the paths from the next move on
     void line(double x, double y);  // continues it
     void finish();                  // writes what is left
 
@@ -39,6 +42,27 @@ private:
     std::string text_;        // written out in pieces of about 64 KB
     int count_ = 0;           // points in the path being written
     double last_x_ = 0, last_y_ = 0;
+    std::string stroke_;      // ' stroke="#rrggbb"', or "" for the group's
+};
+
+// With a palette, a polyline is split where t enters the next 1/256 of
+// the palette, so that neighbouring pieces differ by at most 1/256 of
+// it; each piece is stroked with the colour at the middle of its
+// segments' t.
+class svg_palette_paths {
+public:
+    svg_palette_paths(svg_paths& paths, const colouring& col) : paths_(paths), col_(col) {}
+    void move(double x, double y);            // starts a polyline
+    void line(double x, double y, double t);  // continues it with a segment whose middle has parameter t
+    void finish();                            // writes the last piece
+
+private:
+    svg_paths& paths_;
+    const colouring& col_;
+    int bucket_ = -1;
+    double start_x_ = 0, start_y_ = 0;              // where the piece begins
+    std::vector<std::pair<double, double>> piece_;  // its points after the start
+    double t_first_ = 0, t_last_ = 0;
 };
 
 // Why a view takes too much work: more than view_parts_max parts.
@@ -51,4 +75,5 @@ std::string view_unfinished(const zoom::view& v);
 // hears of too many segments as soon as the count passes the limit and
 // may throw to end the trace there; without it the trace runs on.
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
-                           const std::function<void(const std::string& why)>& refuse = {});
+                           const std::function<void(const std::string& why)>& refuse = {},
+                           const colouring& col = {});

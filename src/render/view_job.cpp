@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "render/format.h"
@@ -48,6 +49,32 @@ picture draw(const curve& c, const zoom::view& v)
     return pic;
 }
 
+// The view in colour, three bytes a pixel.
+rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col)
+{
+    const std::size_t n = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
+    std::vector<std::uint8_t> rgba(4 * n);
+    zoom::stats st;
+    if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), st, view_parts_max); !why.empty())
+        throw failure{status_usage, why};
+    if (!st.complete)
+        refuse_unfinished(v);
+    rgb_picture pic(3 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        std::memcpy(&pic[3 * i], &rgba[4 * i], 3);
+    return pic;
+}
+
+// A GIF frame of the view: the two-colour picture, or the coloured one
+// as indices into the GIF's table.
+picture gif_frame(const curve& c, const zoom::view& v, const colouring& col, gif_indexer& indexer)
+{
+    if (col.is_default())
+        return draw(c, v);
+    const rgb_picture pic = draw_rgb(c, v, col);
+    return indexer.indices(pic.data(), pic.size() / 3);
+}
+
 // Zoom text of frame i of n from z0 to z1, geometrically: 17 significant
 // digits of 10^(log z0 + i/(n - 1) (log z1 - log z0)).
 std::string zoom_between(const std::string& z0, const std::string& z1, int i, int n)
@@ -73,13 +100,16 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v)
+void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v, const colouring& col)
 {
     std::ofstream svg;
     open_text(svg, path);
-    const std::string why = write_view_svg(svg, c, v, [](const std::string& too_many) {
-        throw failure{status_usage, too_many};  // at once, not after the whole trace
-    });
+    const std::string why = write_view_svg(
+        svg, c, v,
+        [](const std::string& too_many) {
+            throw failure{status_usage, too_many};  // at once, not after the whole trace
+        },
+        col);
     if (!why.empty())
         throw failure{status_usage, why};
     close_text(svg);
@@ -89,23 +119,25 @@ void write_view_svg_file(const std::string& path, const curve& c, const zoom::vi
 // stages 1 to N, or its one frame at depth pixel.
 void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
 {
-    gif_writer gif(path, v.width, v.height);
+    const colouring& col = j.colours;
+    gif_writer gif(path, v.width, v.height, col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col));
+    gif_indexer indexer(gif_table_of(col));
     if (!j.zoom_to.empty()) {
         const double unit = 17.0 * progress_every;  // a frame counts as a long job
         progress_begin(unit * j.frames);
         for (int i = 0; i < j.frames; ++i) {
             zoom::view frame = v;
             frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-            gif.put_frame(draw(c, frame), zoom_frame_delay_cs);
+            gif.put_frame(gif_frame(c, frame, col, indexer), zoom_frame_delay_cs);
             progress_add(static_cast<long>(unit));
         }
     } else if (v.depth == zoom::depth_pixel) {
-        gif.put_frame(draw(c, v), last_stage_delay_cs);
+        gif.put_frame(gif_frame(c, v, col, indexer), last_stage_delay_cs);
     } else {
         for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
             zoom::view frame = v;
             frame.depth = stage;
-            gif.put_frame(draw(c, frame), stage_delay_of(stage, v.depth));
+            gif.put_frame(gif_frame(c, frame, col, indexer), stage_delay_of(stage, v.depth));
         }
     }
     gif.close();
@@ -152,10 +184,12 @@ void run_view_job(const job& j)
 
     output_file out(j.output, is_binary(kind));
     write_output(out, j.output, [&](const std::string& path) {
-        if (kind == file_format::png)
+        if (kind == file_format::png && j.colours.is_default())
             write_png(path, draw(c, v), v.width, v.height);
+        else if (kind == file_format::png)
+            write_png_rgb(path, draw_rgb(c, v, j.colours), v.width, v.height);
         else if (kind == file_format::svg)
-            write_view_svg_file(path, c, v);
+            write_view_svg_file(path, c, v, j.colours);
         else
             write_view_gif(path, j, c, v);
     });

@@ -25,6 +25,7 @@ struct fine_part {
     cplx a, d;
     int left;   // stages still to expand; -1 in pixel mode
     int o;      // orientation (curve/copies.h)
+    double t0, tw;  // its interval of the curve's parameter t
 };
 
 // A part in fixed point, with its pixel-frame values for the cut test.
@@ -33,6 +34,7 @@ struct coarse_part {
     cplx a, d;  // pixel frame, rounded
     int left;
     int o;
+    double t0 = 0, tw = 1;
 };
 
 // A point in fixed point.
@@ -47,6 +49,9 @@ fixed_point point_of(const coarse_part& q, cplx z)
     return {q.ax + q.dx * z.real() - q.dy * z.imag(), q.ay + q.dy * z.real() + q.dx * z.imag()};
 }
 
+// A sink with `coloured` true gets each drawn part's t, the middle of
+// its interval, as a last argument; the intervals are worked out only
+// for such a sink.
 template <class Sink>
 class descent {
 public:
@@ -75,8 +80,11 @@ public:
 
     stats run()
     {
-        for (std::size_t i = 0; i + 1 < p_.figure.size() && st_.complete; ++i)
-            run_segment(p_.figure[i], p_.figure[i + 1]);
+        double t = 0;
+        for (std::size_t i = 0; i + 1 < p_.figure.size() && st_.complete; ++i) {
+            run_segment(p_.figure[i], p_.figure[i + 1], t, p_.figure_share[i]);
+            t += p_.figure_share[i];
+        }
         return st_;
     }
 
@@ -103,7 +111,7 @@ private:
     // A segment of the figure, from s to e: both ends as fixed values,
     // exact for points down to 2^-380 of the curve's extent, which only
     // tinier ones lose bits of.
-    void run_segment(cplx s, cplx e)
+    void run_segment(cplx s, cplx e, double t0, double tw)
     {
         coarse_part root;
         root.ax = to_fixed(std::ldexp(s.real(), -p_.scale_exp));
@@ -112,11 +120,13 @@ private:
         root.dy = to_fixed(std::ldexp(e.imag(), -p_.scale_exp)) - root.ay;
         root.left = p_.depth;
         root.o = 0;
+        root.t0 = t0;
+        root.tw = tw;
         settle(root);
         if (!visible(root.a, root.d, root.left, 0, slack(root.a, root.d, 0, 1)))
             return;
         if (std::abs(root.d) * reach(root.left) <= fine_px)
-            fine(fine_part{root.a, root.d, root.left, 0}, 0);
+            fine(fine_part{root.a, root.d, root.left, 0, t0, tw}, 0);
         else
             coarse(root);
     }
@@ -191,7 +201,7 @@ private:
             const int level = static_cast<int>(stack.size());
             st_.deepest = std::max(st_.deepest, level);
             if (std::abs(c.d) * (std::abs(cc_[o]) + reach(left)) <= fine_px) {
-                fine(fine_part{c.a, c.d, c.left, c.o}, level);
+                fine(fine_part{c.a, c.d, c.left, c.o, c.t0, c.tw}, level);
                 if (!st_.complete)
                     return;
             } else {
@@ -219,6 +229,10 @@ private:
         c.dy = e.y - s.y;
         c.left = left;
         c.o = p_.child[q.o][i];
+        if constexpr (Sink::coloured) {
+            c.t0 = q.t0 + p_.offset[q.o][i] * q.tw;
+            c.tw = p_.share[q.o][i] * q.tw;
+        }
         settle(c);
         return c;
     }
@@ -245,8 +259,10 @@ private:
         struct item {
             double ax, ay, dx, dy;
             int left, level, o;
+            double t0, tw;
         };
-        std::vector<item> stack{{top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level, top.o}};
+        std::vector<item> stack{
+            {top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level, top.o, top.t0, top.tw}};
         const std::size_t n = n_;
         const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
         while (!stack.empty()) {
@@ -258,14 +274,17 @@ private:
             st_.deepest = std::max(st_.deepest, q.level);
             const double len2 = q.dx * q.dx + q.dy * q.dy;
             if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
-                sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
+                if constexpr (Sink::coloured)
+                    sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy, q.t0 + q.tw / 2);
+                else
+                    sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
                 continue;
             }
             const double qcx = p_.center[q.o].real(), qcy = p_.center[q.o].imag();
             if (q.left < 0 && len2 <= inside_len2_ &&
                 wholly_inside(q.ax + qcx * q.dx + qcy * q.dy, q.ay + qcx * q.dy - qcy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
                 --st_.parts;
-                inside(q.ax, q.ay, q.dx, q.dy, q.level, q.o);
+                inside(q.ax, q.ay, q.dx, q.dy, q.level, q.o, q.t0, q.tw);
                 if (!st_.complete)
                     return;
                 continue;
@@ -285,8 +304,14 @@ private:
                 const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
                 const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
                 const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
-                if (ex * ex + ey * ey <= r * r)
-                    stack.push_back({ax, ay, dx, dy, left, q.level + 1, o});
+                if (ex * ex + ey * ey <= r * r) {
+                    double t0 = 0, tw = 0;
+                    if constexpr (Sink::coloured) {
+                        t0 = q.t0 + p_.offset[q.o][i] * q.tw;
+                        tw = p_.share[q.o][i] * q.tw;
+                    }
+                    stack.push_back({ax, ay, dx, dy, left, q.level + 1, o, t0, tw});
+                }
             }
         }
     }
@@ -301,7 +326,7 @@ private:
 
     // Pixel mode below a part that lies wholly inside the picture: plain
     // recursion, nothing to cut.
-    void inside(double ax, double ay, double dx, double dy, int level, int o)
+    void inside(double ax, double ay, double dx, double dy, int level, int o, double t0, double tw)
     {
         if (max_parts_ > 0 && st_.parts >= max_parts_) {
             st_.complete = false;
@@ -311,7 +336,10 @@ private:
         st_.deepest = std::max(st_.deepest, level);
         const double len2 = dx * dx + dy * dy;
         if (len2 <= leaf2_) {
-            sink_.inside(ax, ay, ax + dx, ay + dy);
+            if constexpr (Sink::coloured)
+                sink_.inside(ax, ay, ax + dx, ay + dy, t0 + tw / 2);
+            else
+                sink_.inside(ax, ay, ax + dx, ay + dy);
             return;
         }
         const std::vector<cplx>& g = p_.g[o];
@@ -320,7 +348,8 @@ private:
             const double gx = g[i].real(), gy = g[i].imag();
             const double hx = hc[i].real(), hy = -hc[i].imag();
             inside(ax + gx * dx + gy * dy, ay + gx * dy - gy * dx, hx * dx + hy * dy, hx * dy - hy * dx, level + 1,
-                   p_.child[o][i]);
+                   p_.child[o][i], Sink::coloured ? t0 + p_.offset[o][i] * tw : 0,
+                   Sink::coloured ? p_.share[o][i] * tw : 0);
         }
     }
 
@@ -342,10 +371,16 @@ private:
         const cplx dir = q.d / len;
         const double room = p_.width + p_.height + 4.0;
         const double s0 = std::max(-t * len, -room), s1 = std::min((1 - t) * len, room);
-        line(n.a + s0 * dir, n.a + s1 * dir);
+        line(n.a + s0 * dir, n.a + s1 * dir, q.t0 + q.tw / 2);
     }
 
-    void line(cplx from, cplx to) { sink_.line(from.real(), from.imag(), to.real(), to.imag()); }
+    void line(cplx from, cplx to, double t)
+    {
+        if constexpr (Sink::coloured)
+            sink_.line(from.real(), from.imag(), to.real(), to.imag(), t);
+        else
+            sink_.line(from.real(), from.imag(), to.real(), to.imag());
+    }
 };
 
 }  // namespace zoom

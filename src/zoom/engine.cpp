@@ -56,6 +56,33 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
     return draw_plan<1>(p, pic.data(), {1}, max_parts);
 }
 
+stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts)
+{
+    plan p;
+    if (!make_plan(c, v, p).empty())
+        return stats{0, 0, 0, false};
+    colour_tracer t{sink};
+    descent<colour_tracer> d(p, t, max_parts);
+    return d.run();
+}
+
+std::string draw_view_colours(const curve& c, const view& v, const colouring& col, std::uint8_t* rgba, stats& st,
+                              std::int64_t max_parts)
+{
+    plan p;
+    if (std::string why = make_plan(c, v, p); !why.empty())
+        return why;
+    const std::uint8_t background[] = {col.background.r, col.background.g, col.background.b, 255};
+    for (std::size_t i = 0; i < pixels_of(p); ++i)
+        std::memcpy(rgba + 4 * i, background, 4);
+    colour_canvas cv{rgba, p.width, col, std::vector<std::uint8_t>(pixels_of(p), 0)};
+    plotter<colour_canvas> pl{cv, p.width, p.height};
+    descent<plotter<colour_canvas>> d(p, pl, max_parts);
+    st = d.run();
+    st.lit = cv.lit;
+    return "";
+}
+
 std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st, std::int64_t max_parts)
 {
     plan p;

@@ -129,8 +129,11 @@ std::string make_plan(const curve& c, const view& v, plan& p)
         for (const point& q : k.points[o])
             p.g[o].emplace_back(q.x, q.y);
         p.child[o] = k.child[o];
+        p.share[o] = k.share[o];
+        p.offset[o] = k.offset[o];
         p.center[o] = center_of(p.bound, o);
     }
+    p.figure_share = figure_shares(c);
     p.figure.clear();
     for (const point& q : figure_of(c))
         p.figure.emplace_back(q.x, q.y);

@@ -20,7 +20,9 @@ struct plan {
     std::array<std::vector<cplx>, 4> g;              // each orientation's points, y up
     std::array<std::vector<unsigned char>, 4> child;  // and its children's orientations
     std::array<cplx, 4> center;                       // the disk's centre for each
+    std::array<std::vector<double>, 4> share, offset;  // and its children's intervals of t
     std::vector<cplx> figure;  // the stage-0 figure, curve units: one part per segment
+    std::vector<double> figure_share;  // the share of t of each of its segments
     disk_bound bound;
     int depth = depth_pixel;
     int width = 0, height = 0;

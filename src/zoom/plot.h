@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "curve/palette.h"
 #include "curve/raster.h"
 #include "zoom/view.h"
 
@@ -17,6 +19,7 @@ namespace zoom {
 // `ink` is what a lit pixel holds.
 template <int Bytes>
 struct canvas {
+    static constexpr bool coloured = false;
     std::uint8_t* pix;
     int w;
     std::array<std::uint8_t, Bytes> ink;
@@ -29,6 +32,47 @@ struct canvas {
         lit += px[0] == 0;
         std::memcpy(px, ink.data(), Bytes);
     }
+};
+
+// RGBA in the colours of a colouring, each part in the colour of the
+// middle of its interval of t; the part drawn last in curve order wins a
+// pixel. `mask` marks what is lit, so that every colour can be drawn.
+struct colour_canvas {
+    static constexpr bool coloured = true;
+    std::uint8_t* pix;
+    int w;
+    const colouring& col;
+    std::vector<std::uint8_t> mask;
+    std::uint8_t ink[4] = {0, 0, 0, 255};
+    double ink_t = -1;
+    std::int64_t lit = 0;
+
+    void ink_at(double t)
+    {
+        if (t == ink_t)
+            return;
+        ink_t = t;
+        const rgb c = col.at(t);
+        ink[0] = c.r;
+        ink[1] = c.g;
+        ink[2] = c.b;
+    }
+
+    void light(int x, int y)
+    {
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        lit += mask[i] == 0;
+        mask[i] = 1;
+        std::memcpy(pix + 4 * i, ink, 4);
+    }
+};
+
+// Hands a trace's segments on with their t.
+struct colour_tracer {
+    static constexpr bool coloured = true;
+    const segment_t_sink& f;
+    void line(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
+    void inside(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
 };
 
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
@@ -44,6 +88,7 @@ inline int pixel_of(double v)
 
 // Hands a trace's segments on, wherever they are.
 struct tracer {
+    static constexpr bool coloured = false;
     const segment_sink& f;
     void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
     void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
@@ -53,8 +98,22 @@ struct tracer {
 // their rounded ends.
 template <class Canvas>
 struct plotter {
+    static constexpr bool coloured = Canvas::coloured;
     Canvas& cv;
     int w, h;
+
+    // With a colouring canvas, each line takes the colour at t first.
+    void line(double x0, double y0, double x1, double y1, double t)
+    {
+        cv.ink_at(t);
+        line(x0, y0, x1, y1);
+    }
+
+    void inside(double x0, double y0, double x1, double y1, double t)
+    {
+        cv.ink_at(t);
+        inside(x0, y0, x1, y1);
+    }
 
     void line(double x0, double y0, double x1, double y1)
     {

@@ -17,6 +17,7 @@
 
 #include "curve/curve.h"
 #include "curve/limits.h"
+#include "curve/palette.h"
 
 namespace zoom {
 
@@ -62,6 +63,13 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic,
 std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st,
                            std::int64_t max_parts = 0);
 
+// A frame in colour, as draw_view_rgba: each drawn part in the colour
+// of the middle of its interval of the curve's parameter t (see
+// curve/copies.h), the part drawn last winning a pixel, on the
+// background colour; opaque.
+std::string draw_view_colours(const curve& c, const view& v, const colouring& col, std::uint8_t* rgba, stats& st,
+                              std::int64_t max_parts = 0);
+
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,
 // clipped near the picture. A one-pixel part is a segment from its start
@@ -69,5 +77,9 @@ std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, st
 using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
 stats trace_view(const curve& c, const view& v, const segment_sink& sink,
                  std::int64_t max_parts = 0);
+
+// The same with each segment's t, the middle of its interval.
+using segment_t_sink = std::function<void(double x0, double y0, double x1, double y1, double t)>;
+stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0);
 
 }  // namespace zoom
