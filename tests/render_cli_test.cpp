@@ -153,6 +153,12 @@ const bad_input bad_inputs[] = {
      "initiator segment 2 has no length: its two points are the same"},
     {{"-p", "1", "--initiator", "0,0 1,x", "-o", "@/a.png"}, 2, "initiator point 2: 'x' is not a decimal number"},
     {{"--curve", "dragon", "--flags", "p", "--info"}, 2, "flags: 1 letters for 2 generator segments"},
+    // Colours.
+    {{"-p", "1", "--color", "nope", "-o", "@/a.png"}, 2, "--color: 'nope' is not a colour"},
+    {{"-p", "1", "--background", "#12345", "-o", "@/a.png"}, 2, "--background: '#12345' is not a colour"},
+    {{"-p", "1", "--palette", "plasma", "-o", "@/a.png"}, 2, "--palette: 'plasma' is not a palette"},
+    {{"-p", "1", "--palette", "#ff0000", "-o", "@/a.png"}, 2, "--palette: a palette needs two or more colours"},
+    {{"-p", "1", "--palette", "red,<b>", "-o", "@/a.svg"}, 2, "--palette: palette stop 2: '<b>' is not a colour"},
 };
 
 std::string in_dir(std::string text, const std::string& dir)

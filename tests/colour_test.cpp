@@ -1,0 +1,176 @@
+// Colour along the curve: reading colours and palettes, the colour at t,
+// and t itself, the curve's natural parameter, worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "curve/named.h"
+#include "curve/palette.h"
+#include "curve/stage.h"
+
+namespace {
+
+std::string hex(rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+colouring with_palette(const std::string& p)
+{
+    colouring col;
+    EXPECT_EQ(read_palette(p, col.stops), "") << p;
+    return col;
+}
+
+TEST(Colours, ReadColoursAndRefuseOthers)
+{
+    const struct {
+        const char* text;
+        const char* want;  // "" when refused
+    } cases[] = {
+        {"#12ab9F", "#12ab9f"}, {"#abc", "#aabbcc"}, {"black", "#000000"}, {"white", "#ffffff"},
+        {"yellow", "#ffff00"},  {"red", "#ff0000"},  {"green", "#00ff00"}, {"blue", "#0000ff"},
+        {"cyan", "#00ffff"},    {"magenta", "#ff00ff"}, {"", ""},        {"#12345", ""},
+        {"#1234567", ""},       {"12ab9f", ""},      {"#12ab9g", ""},     {"Red", ""},
+        {"<b>", ""},
+    };
+    for (const auto& t : cases) {
+        rgb c{1, 2, 3};
+        const std::string why = read_colour(t.text, c);
+        if (*t.want) {
+            EXPECT_EQ(why, "") << t.text;
+            EXPECT_EQ(hex(c), t.want) << t.text;
+        } else {
+            EXPECT_NE(why.find("is not a colour"), std::string::npos) << t.text << ": " << why;
+            EXPECT_EQ(why.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(Colours, PalettesByNameAndStops)
+{
+    // The published ends of viridis and magma.
+    EXPECT_EQ(hex(with_palette("viridis").at(0)), "#440154");
+    EXPECT_EQ(hex(with_palette("viridis").at(1)), "#fde725");
+    EXPECT_EQ(hex(with_palette("magma").at(0)), "#000004");
+    EXPECT_EQ(hex(with_palette("magma").at(1)), "#fcfdbf");
+    EXPECT_EQ(with_palette("viridis").stops.size(), 256u);
+    // The hue circle from red: yellow a fifth of the way, magenta at the end.
+    const colouring rainbow = with_palette("rainbow");
+    EXPECT_EQ(hex(rainbow.at(0)), "#ff0000");
+    EXPECT_EQ(hex(rainbow.at(0.2)), "#ffff00");
+    EXPECT_EQ(hex(rainbow.at(0.1)), "#ff8000");  // 127.5 rounds to 128
+    EXPECT_EQ(hex(rainbow.at(1)), "#ff00ff");
+    // Three stops spread evenly: t = 1/4 is halfway between the first two.
+    const colouring three = with_palette("#000000,#ffffff,#ff0000");
+    EXPECT_EQ(hex(three.at(0.25)), "#808080");
+    EXPECT_EQ(hex(three.at(0.5)), "#ffffff");
+    EXPECT_EQ(hex(three.at(0.75)), "#ff8080");
+    EXPECT_EQ(hex(three.at(-1)), "#000000");  // held to 0 .. 1
+    EXPECT_EQ(hex(three.at(2)), "#ff0000");
+
+    std::vector<rgb> stops;
+    EXPECT_NE(read_palette("plasma", stops).find("is not a palette"), std::string::npos);
+    EXPECT_NE(read_palette("#ff0000", stops).find("needs two or more colours"), std::string::npos);
+    EXPECT_NE(read_palette("#ff0000,", stops).find("palette stop 2"), std::string::npos);
+    EXPECT_NE(read_palette("red,nope", stops).find("palette stop 2: 'nope' is not a colour"), std::string::npos);
+}
+
+// The leaves' t of a stage, in curve order.
+std::vector<double> leaf_t(const curve& c, int depth)
+{
+    std::vector<double> t;
+    walk_stage_t(c, depth, [&t](double, double, double tm) { t.push_back(tm); });
+    return t;
+}
+
+// Koch's stage 1 with red to blue: four equal shares, the leaves at
+// t = 1/8, 3/8, 5/8, 7/8; red 255 (1 - t) and blue 255 t, rounded:
+// 223.125, 159.375, 95.625, 31.875 and back.
+TEST(NaturalParameter, KochStageOneRedToBlue)
+{
+    const std::vector<double> t = leaf_t(find_named_curve("koch")->c, 1);
+    ASSERT_EQ(t.size(), 4u);
+    const colouring col = with_palette("#ff0000,#0000ff");
+    const char* want[] = {"#df0020", "#9f0060", "#60009f", "#2000df"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(t[i], (2 * i + 1) / 8.0, 1e-12);
+        EXPECT_EQ(hex(col.at(t[i])), want[i]);
+    }
+}
+
+// A generator of unequal segments: r0 = 1/2 and r1 = sqrt(0.65), D from
+// r0^D + r1^D = 1 (bisection here), shares w_j = r_j^D. With the second
+// copy reversed, its children come last first: at stage 2 the leaves
+// lie at w0 w0/2, w0 (w0 + w1/2), then w0 + w1 w1/2, w0 + w1 (w1 + w0/2).
+TEST(NaturalParameter, SharesFollowRToTheDAndReversedCopiesRunBackwards)
+{
+    const double r0 = 0.5, r1 = std::sqrt(0.65);
+    double lo = 1, hi = 3;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (std::pow(r0, mid) + std::pow(r1, mid) > 1 ? lo : hi) = mid;
+    }
+    const double w0 = std::pow(r0, lo), w1 = std::pow(r1, lo);
+    ASSERT_NEAR(w0 + w1, 1, 1e-12);
+    curve c;
+    c.points = {{0, 0}, {0.3, 0.4}, {1, 0}};
+    const std::vector<double> plain1 = leaf_t(c, 1);
+    ASSERT_EQ(plain1.size(), 2u);
+    EXPECT_NEAR(plain1[0], w0 / 2, 1e-12);
+    EXPECT_NEAR(plain1[1], w0 + w1 / 2, 1e-12);
+    const std::vector<double> plain2 = leaf_t(c, 2);
+    EXPECT_NEAR(plain2[2], w0 + w1 * w0 / 2, 1e-12);
+    c.flags = "pr";
+    const std::vector<double> t = leaf_t(c, 2);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_NEAR(t[0], w0 * w0 / 2, 1e-12);
+    EXPECT_NEAR(t[1], w0 * (w0 + w1 / 2), 1e-12);
+    EXPECT_NEAR(t[2], w0 + w1 * w1 / 2, 1e-12);
+    EXPECT_NEAR(t[3], w0 + w1 * (w1 + w0 / 2), 1e-12);
+}
+
+// The dragon's stage 2, whose second copy runs backwards: its leaves
+// still follow the curve, (0,0) (0,1/2) (1/2,1/2) (1/2,0) (1,0), with t
+// growing 1/8, 3/8, 5/8, 7/8 along it.
+TEST(NaturalParameter, DragonStageTwoRunsInCurveOrder)
+{
+    std::vector<std::pair<point, double>> leaves;
+    walk_stage_t(find_named_curve("dragon")->c, 2, [&](double x, double y, double t) { leaves.push_back({{x, y}, t}); });
+    const point ends[] = {{0, 0.5}, {0.5, 0.5}, {0.5, 0}, {1, 0}};
+    ASSERT_EQ(leaves.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(leaves[i].first.x, ends[i].x);
+        EXPECT_EQ(leaves[i].first.y, ends[i].y);
+        EXPECT_EQ(leaves[i].second, (2 * i + 1) / 8.0);
+    }
+}
+
+// An initiator's segments share [0, 1] by their lengths to the power D:
+// the twindragon's two sides are equal, so its first half is the first
+// dragon; the snowflake's three sides, thirds.
+TEST(NaturalParameter, InitiatorSegmentsShareByLength)
+{
+    const std::vector<double> twin = leaf_t(find_named_curve("twindragon")->c, 1);
+    ASSERT_EQ(twin.size(), 4u);
+    EXPECT_NEAR(twin[0], 0.125, 1e-12);
+    EXPECT_NEAR(twin[3], 0.875, 1e-12);
+    const std::vector<double> snow = leaf_t(find_named_curve("snowflake")->c, 0);
+    ASSERT_EQ(snow.size(), 3u);
+    EXPECT_NEAR(snow[0], 1.0 / 6, 1e-12);
+    EXPECT_NEAR(snow[2], 5.0 / 6, 1e-12);
+    // A figure of sides 1 and 2 on Koch's curve (D = log 4 / log 3):
+    // shares 1 : 2^D.
+    curve c = find_named_curve("koch")->c;
+    c.initiator = {{0, 0}, {1, 0}, {3, 0}};
+    const double d = std::log(4.0) / std::log(3.0), first = 1 / (1 + std::pow(2.0, d));
+    const std::vector<double> t = leaf_t(c, 0);
+    EXPECT_NEAR(t[0], first / 2, 1e-9);
+    EXPECT_NEAR(t[1], first + (1 - first) / 2, 1e-9);
+}
+
+}  // namespace

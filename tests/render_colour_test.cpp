@@ -1,0 +1,169 @@
+// koch-render's colours: --color, --background and --palette in every
+// output, against colours worked out by hand.
+#include <gtest/gtest.h>
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render_support.h"
+
+namespace {
+
+struct rgb_image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    std::string at(int x, int y) const
+    {
+        const unsigned char* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", p[0], p[1], p[2]);
+        return text;
+    }
+};
+
+rgb_image read_rgb(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    rgb_image out;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return out;
+    }
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr))
+        ADD_FAILURE() << path << ": " << image.message;
+    return out;
+}
+
+// The dragon's stage 2 at 768 px per unit from (16, 400), red to blue:
+// leaves x = 16 (y 400 .. 16), y = 16 (x 16 .. 400), x = 400 (y 16 ..
+// 400), y = 400 (x 400 .. 784) at t = 1/8, 3/8, 5/8, 7/8: #df0020,
+// #9f0060, #60009f, #2000df. A corner takes the colour of the leaf
+// drawn last, the one that starts there.
+void expect_dragon_colours(const rgb_image& im, const std::string& what)
+{
+    ASSERT_EQ(im.width, 800) << what;
+    const struct {
+        int x, y;
+        const char* colour;
+    } cases[] = {
+        {16, 400, "#df0020"}, {16, 200, "#df0020"}, {16, 17, "#df0020"}, {16, 16, "#9f0060"},
+        {200, 16, "#9f0060"}, {400, 16, "#60009f"}, {400, 200, "#60009f"}, {400, 400, "#2000df"},
+        {784, 400, "#2000df"}, {200, 200, "#000000"}, {15, 200, "#000000"}, {785, 400, "#000000"},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(im.at(t.x, t.y), t.colour) << what << " at " << t.x << "," << t.y;
+}
+
+TEST(Colour, DragonStageTwoPngAndViewWithAPalette)
+{
+    scratch_dir dir;
+    const std::vector<std::string> common = {"--curve", "dragon", "-d", "2", "--origin", "16,400", "--scale", "768",
+                                             "--palette", "#ff0000,#0000ff", "-o"};
+    std::vector<std::string> stage = common, view = common;
+    stage.push_back(dir / "stage.png");
+    view.push_back(dir / "view.png");
+    view.insert(view.begin(), {"--size", "800x600"});
+    for (const auto& args : {stage, view}) {
+        const run_result r = run_render(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    expect_dragon_colours(read_rgb(dir / "stage.png"), "the stage");
+    expect_dragon_colours(read_rgb(dir / "view.png"), "the view");
+}
+
+TEST(Colour, SvgPiecesAreStrokedWithTheirColours)
+{
+    scratch_dir dir;
+    const run_result r = run_render({"--curve", "dragon", "-d", "2", "--palette", "#ff0000,#0000ff",
+                                     "--background", "white", "-o", dir / "d.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = read_text(dir / "d.svg");
+    std::vector<std::string> strokes;
+    for (std::size_t at = 0; (at = svg.find("<path stroke=\"", at)) != std::string::npos; at += 14)
+        strokes.push_back(svg.substr(at + 14, 7));
+    EXPECT_EQ(strokes, (std::vector<std::string>{"#df0020", "#9f0060", "#60009f", "#2000df"})) << svg;
+    EXPECT_NE(svg.find("fill=\"#ffffff\""), std::string::npos);
+    // A deep stage: pieces for every 1/256 of the palette, no more.
+    const run_result deep = run_render({"-p", "8", "--palette", "viridis", "-o", dir / "deep.svg"});
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    const std::string text = read_text(dir / "deep.svg");
+    std::size_t pieces = 0;
+    for (std::size_t at = 0; (at = text.find("<path stroke=", at)) != std::string::npos; ++at)
+        ++pieces;
+    EXPECT_GE(pieces, 256u);
+    EXPECT_LE(pieces, 256u + 2'000'000u / 500u);  // and the 500-point splits
+}
+
+TEST(Colour, LineAndBackgroundColours)
+{
+    scratch_dir dir;
+    ASSERT_EQ(run_render({"-p", "1", "-d", "3", "-o", dir / "plain.png"}).status, 0);
+    const run_result r =
+        run_render({"-p", "1", "-d", "3", "--color", "#f00", "--background", "white", "-o", dir / "red.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const picture plain = read_png(dir / "plain.png");
+    const rgb_image red = read_rgb(dir / "red.png");
+    ASSERT_EQ(red.rgb.size(), 3 * plain.size());
+    long wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            wrong += red.at(x, y) != (plain[y * 800 + x] ? "#ff0000" : "#ffffff");
+    EXPECT_EQ(wrong, 0);
+}
+
+// Asking for the default colours changes no byte of any output.
+TEST(Colour, DefaultColoursGiveTheSameBytes)
+{
+    scratch_dir dir;
+    for (const char* name : {"a.png", "a.gif", "a.svg"}) {
+        ASSERT_EQ(run_render({"-p", "2", "-d", "4", "-o", dir / (std::string("plain-") + name)}).status, 0);
+        ASSERT_EQ(run_render({"-p", "2", "-d", "4", "--color", "yellow", "--background", "#000", "-o",
+                              dir / (std::string("asked-") + name)})
+                      .status,
+                  0);
+        EXPECT_EQ(read_text(dir / (std::string("plain-") + name)), read_text(dir / (std::string("asked-") + name)))
+            << name;
+    }
+}
+
+// The GIF's one table: the background, then the palette at
+// t = (i - 1) / 254. The dragon's first leaf, #df0020 at t = 1/8, is
+// entry 33 (t = 32/254: 255 - 32.13 and 32.13, rounded).
+TEST(Colour, GifTableIsBuiltFromThePalette)
+{
+    scratch_dir dir;
+    const run_result r = run_render({"--curve", "dragon", "-d", "2", "--origin", "16,400", "--scale", "768",
+                                     "--palette", "#ff0000,#0000ff", "--background", "#102030", "-o", dir / "d.gif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((dir / "d.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    const ColorMapObject* table = gif->SColorMap;
+    ASSERT_TRUE(table && table->ColorCount == 256);
+    const auto colour = [&](int i) {
+        const GifColorType c = table->Colors[i];
+        return std::vector<int>{c.Red, c.Green, c.Blue};
+    };
+    EXPECT_EQ(colour(0), (std::vector<int>{0x10, 0x20, 0x30}));
+    EXPECT_EQ(colour(1), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(colour(33), (std::vector<int>{223, 0, 32}));
+    EXPECT_EQ(colour(255), (std::vector<int>{0, 0, 255}));
+    ASSERT_EQ(gif->ImageCount, 2);  // stages 1 and 2
+    const GifByteType* last = gif->SavedImages[1].RasterBits;
+    EXPECT_EQ(last[200 * 800 + 16], 33);
+    EXPECT_EQ(last[200 * 800 + 200], 0);
+    DGifCloseFile(gif, &error);
+}
+
+}  // namespace
