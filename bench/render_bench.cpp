@@ -28,6 +28,22 @@ void stage_at_limit(benchmark::State& state)
 
 BENCHMARK(stage_at_limit)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
+// The same stages coloured by viridis, into RGB: compare with the above.
+void stage_with_palette(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const curve c = preset_curve(k);
+    const int depth = presets[k - 1].nmax;
+    colouring col;
+    read_palette("viridis", col.stops);
+    rgb_picture pic;
+    for (auto _ : state)
+        draw_stage_colours(c, depth, col, pic);
+    state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(depth) + ", viridis");
+}
+
+BENCHMARK(stage_with_palette)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+
 void png_of_stage(benchmark::State& state)
 {
     picture pic;

@@ -12,6 +12,7 @@
 
 #include "curve/fit.h"
 #include "curve/named.h"
+#include "curve/palette.h"
 #include "zoom/view.h"
 
 namespace {
@@ -81,9 +82,54 @@ void named_frame(benchmark::State& state)
     run_frame(state, c, plane_filling[state.range(0)], zooms[state.range(1)]);
 }
 
+// The preset frames again, in colour (viridis, RGBA as the page takes
+// them): compare with `frame`, whose RGBA twin draw_view_rgba costs the
+// same as its mask.
+void palette_frame(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const zoom::curve c = preset_curve(k);
+    zoom::view v;
+    v.width = 1280;
+    v.height = 800;
+    v.center_x = exact_decimal(c.points[1].x);
+    v.center_y = exact_decimal(c.points[1].y);
+    v.zoom = zooms[state.range(1)];
+    colouring col;
+    read_palette("viridis", col.stops);
+    std::vector<std::uint8_t> rgba(4u * 1280 * 800);
+    zoom::stats s;
+    for (auto _ : state)
+        if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), s); !why.empty())
+            state.SkipWithError(why.c_str());
+    state.counters["lit"] = static_cast<double>(s.lit);
+    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", viridis");
+}
+
+// One colour into RGBA, the page's frame without a palette.
+void rgba_frame(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const zoom::curve c = preset_curve(k);
+    zoom::view v;
+    v.width = 1280;
+    v.height = 800;
+    v.center_x = exact_decimal(c.points[1].x);
+    v.center_y = exact_decimal(c.points[1].y);
+    v.zoom = zooms[state.range(1)];
+    std::vector<std::uint8_t> rgba(4u * 1280 * 800);
+    zoom::stats s;
+    for (auto _ : state)
+        if (const std::string why = zoom::draw_view_rgba(c, v, rgba.data(), s); !why.empty())
+            state.SkipWithError(why.c_str());
+    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", one colour");
+}
+
 BENCHMARK(frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(own_frame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(rgba_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(palette_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

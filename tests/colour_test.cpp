@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,28 @@ TEST(Colours, PalettesByNameAndStops)
     EXPECT_NE(read_palette("#ff0000", stops).find("needs two or more colours"), std::string::npos);
     EXPECT_NE(read_palette("#ff0000,", stops).find("palette stop 2"), std::string::npos);
     EXPECT_NE(read_palette("red,nope", stops).find("palette stop 2: 'nope' is not a colour"), std::string::npos);
+}
+
+// The remembered colour is `at`'s to the last bit, along the curve (t
+// growing in tiny steps, across the rounding steps of every component)
+// and jumping about.
+TEST(Colours, MemoGivesWhatAtGives)
+{
+    std::mt19937 pick(7);
+    std::uniform_real_distribution<double> any(0, 1);
+    for (const char* p : {"viridis", "magma", "rainbow", "#ff0000,#0000ff", "#000,#fff,#08f,#f80"}) {
+        const colouring col = with_palette(p);
+        colour_memo memo(col);
+        long wrong = 0;
+        double t = 0;
+        for (int i = 0; i < 200000; ++i) {
+            t = i % 1000 == 0 ? any(pick) : std::fmin(1, t + 1e-6 * any(pick));
+            wrong += !(memo.at(t) == col.at(t));
+        }
+        for (const double edge : {0.0, 1.0, 0.5, 0.125, 1.0 / 3, 127.5 / 255})
+            wrong += !(memo.at(edge) == col.at(edge));
+        EXPECT_EQ(wrong, 0) << p;
+    }
 }
 
 // The leaves' t of a stage, in curve order.

@@ -99,6 +99,7 @@ copies copies_of(const curve& c)
             k.child[o].push_back(static_cast<unsigned char>(o ^ flag_bits(letter)));
             k.offset[o].push_back(i == 0 ? 0 : k.offset[o].back() + k.share[o].back());
             k.share[o].push_back(w[static_cast<std::size_t>(j)]);
+            k.middle[o].push_back(k.offset[o].back() + k.share[o].back() / 2);
         }
     }
     return k;

@@ -35,6 +35,7 @@ struct copies {
     // segment's length over the base's), starting `offset` into it.
     // Children come in curve order, so t grows along the curve.
     std::array<std::vector<double>, 4> share, offset;
+    std::array<std::vector<double>, 4> middle;  // offset + share / 2: where a leaf's t lies
 };
 
 // The four orientations of c's generator. The points are the unit

@@ -3,20 +3,81 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 
 rgb colouring::at(double t) const
 {
     if (stops.empty())
         return line;
-    const double last = static_cast<double>(stops.size() - 1);
-    const double p = std::isfinite(t) ? std::fmin(std::fmax(t, 0.0), 1.0) * last : 0;
-    const auto i = static_cast<std::size_t>(std::fmin(std::floor(p), last - 1));
+    const std::size_t last = stops.size() - 1;
+    const double p = (t >= 0 ? (t <= 1 ? t : 1.0) : 0.0) * static_cast<double>(last);  // NaN: 0
+    std::size_t i = static_cast<std::size_t>(p);  // floor: p >= 0
+    if (i >= last)
+        i = last - 1;
     const double f = p - static_cast<double>(i);
     const rgb a = stops[i], b = stops[i + 1];
+    // Rounded half up, exactly: m >= 0, and m - floor(m) is exact.
     const auto mix = [f](std::uint8_t u, std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::lround(u + (v - u) * f));
+        const double m = u + (v - u) * f;
+        const int n = static_cast<int>(m);
+        return static_cast<std::uint8_t>(n + (m - n >= 0.5));
     };
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
+}
+
+rgb colour_memo::lookup(double t)
+{
+    if (!(t >= 0 && t < 1) || cells_.empty())
+        return recompute(t);
+    const auto cell = static_cast<std::size_t>(t * cell_count);
+    const std::uint32_t known = cells_[cell];
+    if (known & whole)
+        return {static_cast<std::uint8_t>(known >> 16), static_cast<std::uint8_t>(known >> 8),
+                static_cast<std::uint8_t>(known)};
+    if (known == mixed)
+        return col_.at(t);
+    recompute(t);
+    const double start = static_cast<double>(cell) / cell_count, end = static_cast<double>(cell + 1) / cell_count;
+    cells_[cell] = lo_ <= start && hi_ >= end
+                       ? whole | (std::uint32_t{c_.r} << 16) | (std::uint32_t{c_.g} << 8) | c_.b
+                       : mixed;
+    return c_;
+}
+
+rgb colour_memo::recompute(double t)
+{
+    c_ = col_.at(t);
+    lo_ = 1;
+    hi_ = 0;
+    if (col_.stops.empty()) {
+        lo_ = -HUGE_VAL;
+        hi_ = HUGE_VAL;
+        return c_;
+    }
+    if (!(t >= 0 && t <= 1))
+        return c_;  // held to an end: not remembered
+    // As `at` finds them: stops i and i + 1, and f between.
+    const double last = static_cast<double>(col_.stops.size() - 1);
+    const double p = t * last;
+    const double i = std::fmin(static_cast<double>(static_cast<std::size_t>(p)), last - 1);
+    const rgb a = col_.stops[static_cast<std::size_t>(i)], b = col_.stops[static_cast<std::size_t>(i) + 1];
+    // Each component a + (b - a) f rounds to the same whole number n while
+    // it stays within n +- 1/2, less a margin for the rounding of f.
+    double f_lo = 0, f_hi = 1;
+    const double margin = 1e-9;
+    for (const auto& [u, v, n] : {std::tuple{a.r, b.r, c_.r}, std::tuple{a.g, b.g, c_.g}, std::tuple{a.b, b.b, c_.b}}) {
+        if (u == v)
+            continue;
+        const double d = v - u;
+        const double e0 = (n - 0.5 - u) / d, e1 = (n + 0.5 - u) / d;
+        f_lo = std::fmax(f_lo, std::fmin(e0, e1) + margin);
+        f_hi = std::fmin(f_hi, std::fmax(e0, e1) - margin);
+    }
+    if (f_lo < f_hi) {
+        lo_ = (i + f_lo) / last + margin;
+        hi_ = (i + f_hi) / last - margin;
+    }
+    return c_;
 }
 
 namespace {

@@ -28,6 +28,35 @@ struct colouring {
     rgb at(double t) const;
 };
 
+// colouring::at with memory, giving what `at` gives to the last bit.
+// It keeps the interval of t around the last answer over which the
+// colour stays the same (clear of every rounding step by a margin), so
+// that the many parts that lie close along the curve cost a comparison
+// each; and for parts that come from all along the curve, as on a curve
+// that fills the plane, the colour of each of 2^12 cells of t that one
+// colour covers whole, or that it does not (few enough to stay in the
+// processor's nearest cache).
+class colour_memo {
+public:
+    explicit colour_memo(const colouring& col) : col_(col), cells_(col.stops.empty() ? 0 : cell_count, 0) {}
+    rgb at(double t)
+    {
+        if (t >= lo_ && t <= hi_)
+            return c_;
+        return lookup(t);
+    }
+
+private:
+    static constexpr std::size_t cell_count = 1 << 12;
+    static constexpr std::uint32_t unknown = 0, mixed = 1, whole = 2u << 24;  // and the colour in the low bytes
+    rgb lookup(double t);
+    rgb recompute(double t);
+    const colouring& col_;
+    double lo_ = 1, hi_ = 0;  // empty
+    rgb c_;
+    std::vector<std::uint32_t> cells_;
+};
+
 // "#rrggbb", "#rgb" or a name (black, white, yellow, red, green, blue,
 // cyan, magenta) into `c`; returns "" or why not.
 std::string read_colour(const std::string& text, rgb& c);

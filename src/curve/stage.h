@@ -37,13 +37,14 @@ struct walker {
         const double dx = xb[p] - xa[p];
         const double dy = yb[p] - ya[p];
         const point* g = k.points[o[p]].data();
+        const double* middle = k.middle[o[p]].data();
         const int segments = k.segments;
         if (L == depth) {
             for (int i = 1; i <= segments; ++i) {
                 double x, y;
                 place(g[i].x, g[i].y, xa[p], ya[p], dx, dy, x, y);
                 if constexpr (WithT)
-                    leaf(x, y, t0[p] + (k.offset[o[p]][i - 1] + k.share[o[p]][i - 1] / 2) * tw[p]);
+                    leaf(x, y, t0[p] + middle[i - 1] * tw[p]);
                 else
                     leaf(x, y);
             }

@@ -72,16 +72,24 @@ void draw_stage_colours(const curve& c, int depth, const colouring& col, rgb_pic
         p[2] = ink.b;
     };
     long count = 0;
+    colour_memo colour(col);
+    rgb pen_ink = ink;  // the colour the pen's pixel has now
     walk_stage_t(c, depth, [&](double x, double y, double t) {
         if (!box.holds(x, y))
             refuse_beyond_reach(x, y);
-        ink = col.at(t);
+        ink = colour.at(t);
         const int ex = pixel_x_of(c.ox, c.scale, x);
         const int ey = pixel_y_of(c.oy, c.scale, y);
-        if (!line_rejected(px, py, ex, ey))
+        if (ex == px && ey == py) {  // most leaves of a deep stage: one pixel, the pen's
+            if (!(ink == pen_ink) && in_area(px, py))
+                put(px, py);
+            pen_ink = ink;
+        } else if (!line_rejected(px, py, ex, ey)) {
             line_points(px, py, ex, ey, put);
+        }
         px = ex;
         py = ey;
+        pen_ink = ink;
         if (++count == progress_every && progress) {
             progress(count);
             count = 0;

@@ -72,14 +72,17 @@ std::string draw_view_colours(const curve& c, const view& v, const colouring& co
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    const std::uint8_t background[] = {col.background.r, col.background.g, col.background.b, 255};
-    for (std::size_t i = 0; i < pixels_of(p); ++i)
-        std::memcpy(rgba + 4 * i, background, 4);
-    colour_canvas cv{rgba, p.width, col, std::vector<std::uint8_t>(pixels_of(p), 0)};
-    plotter<colour_canvas> pl{cv, p.width, p.height};
-    descent<plotter<colour_canvas>> d(p, pl, max_parts);
+    t_canvas cv{std::vector<double>(pixels_of(p), -1.0), p.width};
+    plotter<t_canvas> pl{cv, p.width, p.height};
+    descent<plotter<t_canvas>> d(p, pl, max_parts);
     st = d.run();
     st.lit = cv.lit;
+    colour_memo memo(col);
+    for (std::size_t i = 0; i < pixels_of(p); ++i) {
+        const rgb c = cv.t[i] < 0 ? col.background : memo.at(cv.t[i]);
+        const std::uint8_t px[] = {c.r, c.g, c.b, 255};
+        std::memcpy(rgba + 4 * i, px, 4);
+    }
     return "";
 }
 

@@ -34,36 +34,23 @@ struct canvas {
     }
 };
 
-// RGBA in the colours of a colouring, each part in the colour of the
-// middle of its interval of t; the part drawn last in curve order wins a
-// pixel. `mask` marks what is lit, so that every colour can be drawn.
-struct colour_canvas {
+// Each lit pixel's t: that of the part drawn last over it, in curve
+// order; -1 where nothing is. The colours come once the frame is drawn,
+// one a lit pixel rather than one a part.
+struct t_canvas {
     static constexpr bool coloured = true;
-    std::uint8_t* pix;
+    std::vector<double> t;
     int w;
-    const colouring& col;
-    std::vector<std::uint8_t> mask;
-    std::uint8_t ink[4] = {0, 0, 0, 255};
-    double ink_t = -1;
+    double ink = 0;
     std::int64_t lit = 0;
 
-    void ink_at(double t)
-    {
-        if (t == ink_t)
-            return;
-        ink_t = t;
-        const rgb c = col.at(t);
-        ink[0] = c.r;
-        ink[1] = c.g;
-        ink[2] = c.b;
-    }
+    void ink_at(double at) { ink = at; }
 
     void light(int x, int y)
     {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-        lit += mask[i] == 0;
-        mask[i] = 1;
-        std::memcpy(pix + 4 * i, ink, 4);
+        double& p = t[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        lit += p < 0;
+        p = ink;
     }
 };
 
