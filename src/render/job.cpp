@@ -12,6 +12,7 @@
 #include "render/png_file.h"
 #include "render/progress.h"
 #include "render/svg_file.h"
+#include "render/video_job.h"
 
 namespace {
 
@@ -97,8 +98,9 @@ int job_default_depth(const job& j)
 void run_job(const job& j)
 {
     if (j.output.empty())
-        throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
+        throw failure{status_usage, "no output file: give -o FILE (.png, .gif, .svg, .mp4 or .webm)"};
     const file_format kind = choose_format(j.output, j.format);
+    check_video_options(j, kind, picture_width, picture_height);
     curve c = job_curve(j);
     const int segments = static_cast<int>(c.points.size()) - 1;
     const int depth = choose_depth(j, segments, kind);
@@ -106,7 +108,7 @@ void run_job(const job& j)
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
-    if (kind == file_format::gif)
+    if (kind == file_format::gif || is_video(kind))
         for (int stage = 1; stage < depth; ++stage)
             work += leaves_at(segments, stage);
     const bool fit = !j.placed && !j.generator.empty();
@@ -124,6 +126,13 @@ void run_job(const job& j)
             write_stage_png(path, c, depth);
         else if (kind == file_format::gif)
             write_construction_gif(path, c, depth);
+        else if (is_video(kind))
+            write_construction_video(path, video_settings_of(j, kind, picture_width, picture_height),
+                                     depth == 0 ? 0 : 1, depth, [&c](int stage) {
+                                         picture pic;
+                                         draw_stage(c, stage, pic);
+                                         return pic;
+                                     });
         else
             write_stage_svg(path, c, depth);
     });
