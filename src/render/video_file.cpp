@@ -148,6 +148,7 @@ video_writer::video_writer(const std::string& path, const video_settings& settin
     s.width = settings.width;
     s.height = settings.height;
     check_io(avformat_alloc_output_context2(&s.format, nullptr, choice.muxer, path.c_str()));
+    s.format->flags |= AVFMT_FLAG_BITEXACT;  // the same job gives the same bytes: no random track ids
     s.stream = avformat_new_stream(s.format, nullptr);
     s.codec = avcodec_alloc_context3(encoder);
     s.frame = av_frame_alloc();
