@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with koch-render: each built-in curve at its
 # deepest stage, as docs/images/preset-K.png, the views of the Zoom
-# section, and screenshots of the web page.
+# section, a frame of the Video section's dive, and screenshots of the web
+# page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
@@ -21,6 +22,10 @@ $render -p 7 --size 640x400 --center 0.5,0.75 --zoom 5 -o docs/images/zoom-levy.
 $render -p 3 --size 640x400 --zoom 1e100 \
     --center 0.375,-0.2165060000000000040021319591687642969191074371337890625 \
     -o docs/images/zoom-1e100.png
+
+# The Video section's frame: the last of the dive into preset 7, as a PNG
+# of the same view.
+$render -p 7 --center 0.5,0.5 --size 1280x720 --zoom 1e30 -o docs/images/video-dive.png
 
 # The web page's two modes, as the browser tests' Chromium shows them:
 # docs/images/web-viewer.png and docs/images/web-explorer.png.
