@@ -9,7 +9,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include "render/failure.h"
 
@@ -60,6 +62,8 @@ void set_encoder_options(AVCodecContext* ctx, video_codec codec, int crf)
         av_opt_set(own, "deadline", "realtime", 0);
         av_opt_set_int(own, "cpu-used", 8, 0);
         av_opt_set_int(own, "row-mt", 1, 0);
+        // libvpx is given its threads by number, not left to choose.
+        ctx->thread_count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
 }
 
