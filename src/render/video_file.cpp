@@ -42,8 +42,8 @@ struct codec_choice {
 codec_choice choice_of(video_codec codec)
 {
     if (codec == video_codec::h264)
-        return {"mp4", "libx264", "MP4 (H.264)", 51};
-    return {"webm", "libvpx-vp9", "WebM (VP9)", 63};
+        return {"mp4", "libx264", "MP4 (H.264)", crf_max_h264};
+    return {"webm", "libvpx-vp9", "WebM (VP9)", crf_max_vp9};
 }
 
 // The encoder's own settings: constant quality at the CRF, and the

@@ -20,6 +20,10 @@ constexpr int quality_min = 1;
 constexpr int quality_max = 100;
 constexpr int quality_default = 67;
 
+// The largest constant rate factors: x264's for H.264, libvpx's for VP9.
+constexpr int crf_max_h264 = 51;
+constexpr int crf_max_vp9 = 63;
+
 // The CRF of `quality` for an encoder whose CRF goes from 0 (lossless,
 // which browsers do not all play) to `crf_max`: 100 gives 1, 1 gives
 // crf_max, rounded to the nearest.
@@ -28,8 +32,8 @@ constexpr int crf_of(int quality, int crf_max)
     return 1 + ((crf_max - 1) * (quality_max - quality) * 2 + (quality_max - quality_min)) /
                    (2 * (quality_max - quality_min));
 }
-static_assert(crf_of(quality_default, 51) == 18 && crf_of(quality_default, 63) == 22);
-static_assert(crf_of(quality_max, 51) == 1 && crf_of(quality_min, 51) == 51);
+static_assert(crf_of(quality_default, crf_max_h264) == 18 && crf_of(quality_default, crf_max_vp9) == 22);
+static_assert(crf_of(quality_max, crf_max_h264) == 1 && crf_of(quality_min, crf_max_h264) == crf_max_h264);
 
 // The frames of a construction's stage at `fps`: the stage shows from
 // `start_cs` for `delay_cs` hundredths of a second, and each frame is
