@@ -10,9 +10,10 @@ function(koch_sources root)
   # A stage's picture and SVG text, without GL or files: what the page
   # shares with koch-render.
   set(stage picture.cpp svg_file.cpp)
-  # koch-render's options, files and progress line, beyond the stage.
+  # koch-render's options, files and progress line, beyond the stage;
+  # the videos through FFmpeg's libraries, their frames drawn on threads.
   set(render numbers.cpp progress.cpp output.cpp format.cpp png_file.cpp gif_file.cpp
-    job.cpp view_job.cpp)
+    frame_pipeline.cpp video_file.cpp video_job.cpp job.cpp view_job.cpp)
   list(TRANSFORM curve PREPEND ${root}/src/curve/)
   list(TRANSFORM zoom PREPEND ${root}/src/zoom/)
   list(TRANSFORM stage PREPEND ${root}/src/render/)

@@ -4,6 +4,7 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,21 @@ bool starts_a_view(const std::string& arg)
         if (view.compare(0, name.size(), name) == 0)
             return true;
     return false;
+}
+
+// Videos (an output or a --format ending in mp4 or webm, any case) are
+// left out too: a construction of 7 s at 120 frames a second is 840
+// frames to encode, beyond a second. --fps and --quality are still read,
+// and refused with the other formats.
+bool names_a_video(const std::string& arg)
+{
+    std::string lower;
+    for (const char c : arg)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto ends_with = [&lower](const std::string& end) {
+        return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+    };
+    return ends_with("mp4") || ends_with("webm");
 }
 
 }  // namespace
@@ -72,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (args.size() > args_max)
         return -1;
     for (const std::string& a : args)
-        if (starts_a_view(a))
+        if (starts_a_view(a) || names_a_video(a))
             return -1;
 
     std::vector<char*> argv;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with koch-render: each built-in curve at its
 # deepest stage, as docs/images/preset-K.png, the views of the Zoom
-# section, and screenshots of the web page.
+# section, a frame of the Video section's dive, and screenshots of the web
+# page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
@@ -26,6 +27,10 @@ $render -p 3 --size 640x400 --zoom 1e100 \
 for name in koch snowflake dragon twindragon levy terdragon gosper arrowhead hilbert peano polya; do
     $render --curve "$name" --size 400x300 -d pixel -o "docs/images/curve-$name.png"
 done
+
+# The Video section's frame: the last of the dive into preset 7, as a PNG
+# of the same view.
+$render -p 7 --center 0.5,0.5 --size 1280x720 --zoom 1e30 -o docs/images/video-dive.png
 
 # The web page's two modes, as the browser tests' Chromium shows them:
 # docs/images/web-viewer.png and docs/images/web-explorer.png.

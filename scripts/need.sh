@@ -20,10 +20,11 @@ need() {
 }
 
 # What building and running the viewer takes: compiler, CMake, freeglut
-# and Mesa's OpenGL; libpng, giflib and Boost's headers (the view
-# engine's multiprecision integers) for koch-render.
-build_packages=(g++ make cmake libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev libgif-dev
-    libboost-dev)
+# and Mesa's OpenGL; libpng, giflib, Boost's headers (the view engine's
+# multiprecision integers) and FFmpeg's libraries (the videos, found
+# through pkg-config) for koch-render.
+build_packages=(g++ make cmake pkg-config libglut-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpng-dev libgif-dev
+    libboost-dev libavcodec-dev libavformat-dev libavutil-dev)
 
 # What showing it without a screen takes: a virtual X server, a way to
 # find its window and press a key, a screenshot.

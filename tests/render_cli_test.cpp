@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,8 +82,8 @@ const bad_input bad_inputs[] = {
     {{"-o"}, 2, "option -o needs a value"},
     {{"-p", "1", "-o", "@/a.bmp"}, 2, "cannot tell the format"},
     {{"-p", "1", "-o", "@/png"}, 2, "cannot tell the format"},
-    {{"-p", "1", "-o", "@/png", "--format", "bmp"}, 2, "--format: 'bmp' is not png, gif or svg"},
-    {{"-p", "1", "-o", "-"}, 2, "standard output (-o -) needs --format png, gif or svg"},
+    {{"-p", "1", "-o", "@/png", "--format", "bmp"}, 2, "--format: 'bmp' is not png, gif, svg, mp4 or webm"},
+    {{"-p", "1", "-o", "-"}, 2, "standard output (-o -) needs --format png, gif, svg, mp4 or webm"},
     {{"-p", "1", "-o", "@/out/"}, 1, "cannot write '@/out/': is a folder"},
     {{"-p", "1", "-o", "@/folder.png"}, 1, "cannot write '@/folder.png': is a folder"},
     {{"-p", "1", "-o", "@/a.png", "extra"}, 2, "unexpected argument 'extra'"},
@@ -159,6 +160,21 @@ const bad_input bad_inputs[] = {
     {{"-p", "1", "--palette", "plasma", "-o", "@/a.png"}, 2, "--palette: 'plasma' is not a palette"},
     {{"-p", "1", "--palette", "#ff0000", "-o", "@/a.png"}, 2, "--palette: a palette needs two or more colours"},
     {{"-p", "1", "--palette", "red,<b>", "-o", "@/a.svg"}, 2, "--palette: palette stop 2: '<b>' is not a colour"},
+    // Videos: the frame rate, the quality, and an even size for yuv420p,
+    // the nearest even one named (down, but never to 0).
+    {{"-p", "1", "--fps", "0", "-o", "@/a.mp4"}, 2, "fps: '0' is not within 1..120"},
+    {{"-p", "1", "--fps", "1000", "-o", "@/a.webm"}, 2, "fps: '1000' is not within 1..120"},
+    {{"-p", "1", "--fps", "30", "-o", "@/a.png"}, 2, "--fps goes with a video: name the output .mp4 or .webm"},
+    {{"-p", "1", "--fps", "30", "-o", "@/a.gif"}, 2, "--fps goes with a video"},
+    {{"--zoom", "2", "--fps", "30", "-o", "@/a.png"}, 2, "--fps goes with a video"},
+    {{"-p", "1", "--quality", "0", "-o", "@/a.mp4"}, 2, "quality: '0' is not within 1..100"},
+    {{"-p", "1", "--quality", "101", "-o", "@/a.webm"}, 2, "quality: '101' is not within 1..100"},
+    {{"-p", "1", "--quality", "50", "-o", "@/a.svg"}, 2, "--quality goes with a video: name the output .mp4 or .webm"},
+    {{"--size", "801x600", "-o", "@/a.mp4"}, 2,
+     "a video's width and height must be even (yuv420p): 801x600 is not; the nearest even size is 800x600"},
+    {{"--size", "640x1", "--zoom-to", "4", "--frames", "2", "-o", "@/a.webm"}, 2,
+     "640x1 is not; the nearest even size is 640x2"},
+    {{"--size", "8191x7", "-o", "-", "--format", "mp4"}, 2, "8191x7 is not; the nearest even size is 8190x6"},
 };
 
 std::string in_dir(std::string text, const std::string& dir)
@@ -203,7 +219,7 @@ TEST(Cli, ExistingFileIsKeptWhenTheRunFails)
 // no partial or temporary file beside it.
 TEST(Cli, WriteFailingMidwayKeepsTheOldFile)
 {
-    for (const char* name : {"curve.png", "curve.gif", "curve.svg"}) {
+    for (const char* name : {"curve.png", "curve.gif", "curve.svg", "curve.mp4", "curve.webm"}) {
         scratch_dir dir;
         ASSERT_EQ(run_render({"-p", "3", "-d", "2", "-o", dir / name}).status, 0) << name;
         const std::string old = read_text(dir / name);
@@ -283,6 +299,31 @@ TEST(Cli, LongJobShowsProgressOnlyOnATerminal)
     EXPECT_EQ(seen.rfind("\rkoch-render: 0%", 0), 0u) << seen;
     EXPECT_NE(seen.find("\rkoch-render: 100%"), std::string::npos) << seen;
     EXPECT_EQ(seen.substr(seen.rfind('%') + 1), "\r                 \r") << "line not cleared";
+}
+
+// A video's line counts frames: done of all, drawn a second, and the
+// time left; the last frame is always shown, and the line is cleared.
+TEST(Cli, VideoShowsFramesRateAndTimeLeftOnATerminal)
+{
+    for (const char* extension : {"mp4", "webm"}) {
+        scratch_dir dir;
+        const std::vector<std::string> args{"-p", "7", "--size", "320x240", "--zoom-to", "1e6", "--frames", "40",
+                                            "-o", dir / (std::string("dive.") + extension)};
+        const terminal_ends ends = open_terminal();
+        if (!ends.missing.empty())
+            GTEST_SKIP() << ends.missing;
+        int status = -1;
+        const std::string seen = run_on_terminal(ends, args, status);
+        EXPECT_EQ(status, 0) << seen;
+        const std::size_t last = seen.rfind("\rkoch-render: frame 40/40, ");
+        ASSERT_NE(last, npos) << seen;
+        const std::string line = seen.substr(last + 1, seen.find('\r', last + 1) - last - 1);
+        EXPECT_TRUE(std::regex_match(line, std::regex("koch-render: frame 40/40, [0-9]+\\.[0-9] fps, 0 s left")))
+            << line;
+        std::string cleared(line.size() + 2, ' ');  // "\r", as many blanks as the line, "\r"
+        cleared.front() = cleared.back() = '\r';
+        EXPECT_EQ(seen.substr(seen.rfind("left") + 4), cleared) << "line not cleared";
+    }
 }
 
 // The deepest SVG of each preset, at most 2000000 segments: 4 segments
@@ -546,7 +587,7 @@ run_result run_render_with_tmpdir(const std::vector<std::string>& args, const st
 // behind standard output is gone afterwards.
 TEST(Cli, DashWritesTheSameBytesToStandardOutput)
 {
-    for (const std::string format : {"png", "gif", "svg"}) {
+    for (const std::string format : {"png", "gif", "svg", "mp4", "webm"}) {
         SCOPED_TRACE(format);
         scratch_dir dir;
         fs::create_directory(dir / "spool");
@@ -576,6 +617,8 @@ TEST(Cli, BinaryFormatIsRefusedOnATerminal)
     } cases[] = {
         {"png", 2, "koch-render: standard output is a terminal"},
         {"gif", 2, "koch-render: standard output is a terminal"},
+        {"mp4", 2, "koch-render: standard output is a terminal"},
+        {"webm", 2, "koch-render: standard output is a terminal"},
         {"svg", 0, "<svg xmlns="},
     };
     for (const auto& c : cases) {
@@ -596,7 +639,7 @@ TEST(Cli, BinaryFormatIsRefusedOnATerminalByName)
     const struct {
         const char* format;
         int status;
-    } cases[] = {{"png", 2}, {"gif", 2}, {"svg", 0}};
+    } cases[] = {{"png", 2}, {"gif", 2}, {"mp4", 2}, {"webm", 2}, {"svg", 0}};
     for (const auto& c : cases) {
         const terminal_ends ends = open_terminal();
         if (!ends.missing.empty())
@@ -653,35 +696,57 @@ TEST(Cli, FolderTheUserMayNotWriteIsNamed)
     EXPECT_TRUE(read_text(file) == "old") << "the file was replaced";
 }
 
-// Killed while it works, a run leaves nothing: the data is in an unnamed
-// file until it is complete. Where the folder's file system has no
-// unnamed files, a hidden temporary would stay: skipped.
-TEST(Cli, KilledRunLeavesNothing)
+// Starts koch-render on `job`, its output named in `dir`, kills it once
+// it holds a file there open, and finds nothing left.
+void kill_while_writing(const std::vector<std::string>& job, const scratch_dir& dir)
 {
-    scratch_dir dir;
-    const int probe = open(dir.path.c_str(), O_TMPFILE | O_WRONLY, 0600);
-    if (probe < 0)
-        GTEST_SKIP() << "no unnamed files (O_TMPFILE) in " << dir.path;
-    close(probe);
-    const std::string out = dir / "deep.gif";
-    const char* argv[] = {KOCH_RENDER, "-p", "2", "-d", "9", "-o", out.c_str(), nullptr};
+    std::vector<std::string> args{KOCH_RENDER};
+    args.insert(args.end(), job.begin(), job.end());
+    args.back() = dir / args.back();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, KOCH_RENDER, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    // Until it holds a file in the folder open.
+    ASSERT_EQ(posix_spawn(&pid, KOCH_RENDER, nullptr, nullptr, argv.data(), environ), 0);
+    // Until it holds the temporary in the folder open twice: as made,
+    // and as the writer (giflib, FFmpeg) opened it by name to write.
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    bool holding = false;
+    int holding = 0;
     int wstatus = 0;
-    while (!holding) {
+    while (holding < 2) {
         ASSERT_EQ(waitpid(pid, &wstatus, WNOHANG), 0) << "it ended before it could be killed";
         std::error_code error;
+        holding = 0;
         for (const auto& fd : fs::directory_iterator(fds, error))
-            holding |= fs::read_symlink(fd.path(), error).string().rfind(dir.path + "/", 0) == 0;
+            holding += fs::read_symlink(fd.path(), error).string().rfind(dir.path + "/", 0) == 0;
         usleep(1000);
     }
     kill(pid, SIGKILL);
     waitpid(pid, &wstatus, 0);
     EXPECT_TRUE(WIFSIGNALED(wstatus));
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// Killed while it works, a run leaves nothing: the data is in an unnamed
+// file until it is complete. Where the folder's file system has no
+// unnamed files, a hidden temporary would stay: skipped.
+TEST(Cli, KilledRunLeavesNothing)
+{
+    // A deep GIF, and a video written by FFmpeg's own file calls.
+    const std::vector<std::vector<std::string>> jobs{
+        {"-p", "2", "-d", "9", "-o", "deep.gif"},
+        {"-p", "7", "--zoom-to", "1e30", "--frames", "2000", "-o", "dive.mp4"},
+    };
+    for (const std::vector<std::string>& job : jobs) {
+        SCOPED_TRACE(job.back());
+        scratch_dir dir;
+        const int probe = open(dir.path.c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "no unnamed files (O_TMPFILE) in " << dir.path;
+        close(probe);
+        kill_while_writing(job, dir);
+    }
 }
 
 }  // namespace

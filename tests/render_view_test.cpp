@@ -114,7 +114,7 @@ const bad_view bad_views[] = {
     {{"--zoom-to", "4", "--frames", "20000", "-o", "@/a.gif"}, "frames: '20000' is not within 2..10000"},
     {{"--zoom-to", "4", "-o", "@/a.gif"}, "--zoom-to needs --frames F"},
     {{"--frames", "4", "-o", "@/a.gif"}, "--frames goes with --zoom-to"},
-    {{"--zoom-to", "4", "--frames", "3", "-o", "@/a.png"}, "--zoom-to makes an animated GIF"},
+    {{"--zoom-to", "4", "--frames", "3", "-o", "@/a.png"}, "--zoom-to makes a video: name the output .gif, .mp4 or .webm"},
     {{"--zoom-to", "1e200", "--frames", "3", "-o", "@/a.gif"}, "beyond the largest zoom, 1e120"},
     {{"-g", "0,0 1,1 1,0", "-d", "pixel", "-o", "@/a.png"},
      "the generator does not contract (segment 1 is as long as the base segment or longer)"},

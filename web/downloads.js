@@ -1,5 +1,6 @@
-// The explorer's downloads: the canvas as PNG, and the view as SVG,
-// written by the engine with koch-render's own SVG writer.
+// The explorer's downloads: the canvas as PNG, the view as SVG, written
+// by the engine with koch-render's own SVG writer, and a recording of
+// what the canvas shows as WebM.
 import {Cancelled} from './engine.js';
 
 export function save_png(canvas) {
@@ -18,6 +19,36 @@ export async function save_svg(engine, request, on_error) {
         return;
     }
     download(new Blob([reply.svg], {type: 'image/svg+xml'}), 'koch.svg');
+}
+
+// Records the canvas as WebM (VP9 where the browser has it, else its
+// own WebM codec) from now until stop(), which downloads koch.webm.
+// A canvas stream has a frame whenever the canvas is drawn, so the video
+// holds what the user saw, at most `fps` frames a second.
+export class Recording {
+    constructor(canvas, fps = 30) {
+        const type = ['video/webm;codecs=vp9', 'video/webm'].find((t) => MediaRecorder.isTypeSupported(t));
+        this.chunks = [];
+        this.recorder = new MediaRecorder(canvas.captureStream(fps), {mimeType: type});
+        this.recorder.addEventListener('dataavailable', (e) => {
+            if (e.data.size > 0)
+                this.chunks.push(e.data);
+        });
+        this.recorder.start(1000);  // a chunk a second, so that a long recording is not held in one piece
+    }
+
+    // Ends the recording; resolves once the file is handed to the browser.
+    stop() {
+        return new Promise((resolve) => {
+            this.recorder.addEventListener('stop', () => {
+                for (const track of this.recorder.stream.getTracks())
+                    track.stop();
+                download(new Blob(this.chunks, {type: 'video/webm'}), 'koch.webm');
+                resolve();
+            }, {once: true});
+            this.recorder.stop();
+        });
+    }
 }
 
 function download(blob, name) {

@@ -4,7 +4,7 @@
 // placement comes with the engine's presets; any other curve's (an own
 // generator, a named curve, a preset with flags or an initiator) comes
 // back with its first frame, and input that needs it waits until then.
-import {save_png, save_svg} from './downloads.js';
+import {Recording, save_png, save_svg} from './downloads.js';
 import {Editor} from './editor.js';
 import {Frames} from './frames.js';
 import {attach_gestures} from './gestures.js';
@@ -206,6 +206,25 @@ export class Explorer {
             button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === this.state.preset));
     }
 
+    // Record starts a recording of the canvas; the same button, now Stop,
+    // ends it and downloads the WebM.
+    wire_record(button) {
+        let recording = null;
+        button.addEventListener('click', async () => {
+            if (!recording) {
+                recording = new Recording(this.canvas);
+                button.textContent = 'Stop';
+                button.setAttribute('aria-pressed', 'true');
+                return;
+            }
+            const ending = recording;
+            recording = null;
+            button.textContent = 'Record';
+            button.setAttribute('aria-pressed', 'false');
+            await ending.stop();
+        });
+    }
+
     wire(root) {
         attach_gestures(this.canvas, {pan: (dx, dy) => this.pan(dx, dy),
                                       zoom_at: (x, y, f) => this.zoom_at(x, y, f)});
@@ -233,6 +252,7 @@ export class Explorer {
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));
         root.querySelector('#zoom-out').addEventListener('click', () => this.key({key: '-'}));
         root.querySelector('#save-png').addEventListener('click', () => save_png(this.canvas));
+        this.wire_record(root.querySelector('#record'));
         root.querySelector('#save-svg').addEventListener('click', () => this.when_placed(
             () => save_svg(this.engine, {curve: this.curve, view: this.view()}, this.on_note)));
     }

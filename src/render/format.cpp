@@ -19,6 +19,10 @@ std::optional<file_format> format_named(const std::string& name)
         return file_format::gif;
     if (lower == "svg")
         return file_format::svg;
+    if (lower == "mp4")
+        return file_format::mp4;
+    if (lower == "webm")
+        return file_format::webm;
     return std::nullopt;
 }
 
@@ -39,12 +43,12 @@ file_format choose_format(const std::string& output, const std::string& given)
     if (!given.empty()) {
         if (const auto f = format_named(given))
             return *f;
-        throw failure{status_usage, "--format: '" + given + "' is not png, gif or svg"};
+        throw failure{status_usage, "--format: '" + given + "' is not png, gif, svg, mp4 or webm"};
     }
     if (names_stdout(output))
-        throw failure{status_usage, "standard output (-o -) needs --format png, gif or svg"};
+        throw failure{status_usage, "standard output (-o -) needs --format png, gif, svg, mp4 or webm"};
     if (const auto f = format_named(extension_of(output)))
         return *f;
     throw failure{status_usage, "cannot tell the format of '" + output +
-                                    "': name it .png, .gif or .svg, or give --format"};
+                                    "': name it .png, .gif, .svg, .mp4 or .webm, or give --format"};
 }

@@ -14,6 +14,7 @@
 #include "render/png_file.h"
 #include "render/progress.h"
 #include "render/svg_file.h"
+#include "render/video_job.h"
 
 namespace {
 
@@ -163,15 +164,16 @@ void print_info(const job& j)
 void run_job(const job& j)
 {
     if (j.output.empty())
-        throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
+        throw failure{status_usage, "no output file: give -o FILE (.png, .gif, .svg, .mp4 or .webm)"};
     const file_format kind = choose_format(j.output, j.format);
+    check_video_options(j, kind, picture_width, picture_height);
     curve c = job_curve(j);
     const int depth = choose_depth(j, c, kind);
     const double leaves = curve_leaves(c, depth);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
-    if (kind == file_format::gif)
+    if (kind == file_format::gif || is_video(kind))
         for (int stage = 1; stage < depth; ++stage)
             work += curve_leaves(c, stage);
     const bool fit = job_fitted(j);
@@ -189,6 +191,19 @@ void run_job(const job& j)
             write_stage_png(path, c, depth, j.colours);
         else if (kind == file_format::gif)
             write_construction_gif(path, c, depth, j.colours);
+        else if (is_video(kind))
+            write_construction_video(path, video_settings_of(j, kind, picture_width, picture_height),
+                                     depth == 0 ? 0 : 1, depth, [&c, &j](int stage) {
+                                         picture pic;
+                                         if (j.colours.is_default()) {
+                                             draw_stage(c, stage, pic);
+                                             return pic;
+                                         }
+                                         rgb_picture coloured;
+                                         draw_stage_colours(c, stage, j.colours, coloured);
+                                         gif_indexer indexer(gif_table_of(j.colours));
+                                         return indexer.indices(coloured.data(), picture_width * picture_height);
+                                     });
         else
             write_stage_svg(path, c, depth, j.colours);
     });

@@ -24,8 +24,10 @@ struct job {
     int origin_x = 0;                    //   preset's placement or the fit
     int origin_y = 0;
     double scale = 0;
-    std::string output;                  // .png, .gif or .svg; "-": standard output
-    std::string format;                  // png, gif or svg; empty: from the output's name
+    std::string output;                  // .png, .gif, .svg, .mp4 or .webm; "-": standard output
+    std::string format;                  // png, gif, svg, mp4 or webm; empty: from the output's name
+    int fps = 0;                         // frames a second of a video; 0: the default
+    int quality = 0;                     // of a video, 1 .. 100; 0: the default
 
     // A view (any of these given): the picture's size, the curve point at
     // its middle and the magnification, as decimal text, every digit

@@ -1,9 +1,10 @@
-// koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
+// koch-render: writes a Koch curve to a PNG, an animated GIF, an SVG or
+// a video (MP4, WebM).
 // Options: -p/--preset K, -g/--generator "x,y ...", --curve NAME|list,
 // --flags LETTERS, --initiator "x,y ...", --info, -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
-// --zoom-to with --frames, -o/--output FILE, --format F, -h/--help,
-// --version.
+// --zoom-to with --frames, a video's --fps and --quality, -o/--output
+// FILE, --format F, -h/--help, --version.
 #include <getopt.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "render/job.h"
 #include "render/picture.h"
 #include "render/progress.h"
+#include "render/video_file.h"
 #include "render/view_job.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::string usage()
 {
     const auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
-           "                   [--format png|gif|svg]\n"
+           "                   [--format png|gif|svg|mp4|webm] [--fps N] [--quality Q]\n"
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--color C] [--background C] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
@@ -54,8 +56,16 @@ std::string usage()
            "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
            "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
            "                       FILE.svg: the stage as paths (at most " + n(svg_segments_max) + " segments);\n"
+           "                       FILE.mp4, FILE.webm: the GIF's frames as a video (H.264, VP9);\n"
            "                       -: standard output, with --format\n"
-           "      --format F       png, gif or svg, whatever FILE's name\n"
+           "      --format F       png, gif, svg, mp4 or webm, whatever FILE's name\n"
+           "      --fps N          a video's frames a second, " + n(fps_min) + ".." + n(fps_max) + " (default " +
+           n(fps_default) + ")\n"
+           "      --quality Q      a video's quality, " + n(quality_min) + ".." + n(quality_max) + " (default " +
+           n(quality_default) + ": CRF " + n(crf_of(quality_default, crf_max_h264)) + " for MP4,\n"
+           "                       " + n(crf_of(quality_default, crf_max_vp9)) +
+           " for WebM); a video's width and height\n"
+           "                       must be even\n"
            "A view shows any window of the plane at any magnification:\n"
            "      --size WxH       picture size, 1.." + n(size_max) + " each (default 800x600)\n"
            "      --center X,Y     curve point at the picture's middle, every digit counting\n"
@@ -68,7 +78,8 @@ std::string usage()
            "      --zoom-to Z2 --frames F\n"
            "                       FILE.gif: F frames (" + n(frames_min) + ".." + n(frames_max) +
            ") zooming from Z to Z2 around\n"
-           "                       the centre, 4 cs each, looping\n"
+           "                       the centre, 4 cs each, looping; FILE.mp4, FILE.webm: the\n"
+           "                       same frames at --fps\n"
            "  -h, --help           print this text\n"
            "      --version        print the version\n";
 }
@@ -90,6 +101,8 @@ enum {
     opt_color,
     opt_background,
     opt_palette,
+    opt_fps,
+    opt_quality,
 };
 
 const option long_options[] = {
@@ -104,6 +117,8 @@ const option long_options[] = {
     {"zoom", required_argument, nullptr, opt_zoom},
     {"zoom-to", required_argument, nullptr, opt_zoom_to},
     {"frames", required_argument, nullptr, opt_frames},
+    {"fps", required_argument, nullptr, opt_fps},
+    {"quality", required_argument, nullptr, opt_quality},
     {"help", no_argument, nullptr, 'h'},
     {"format", required_argument, nullptr, opt_format},
     {"version", no_argument, nullptr, opt_version},
@@ -218,6 +233,12 @@ bool parse(int argc, char** argv, job& j)
             break;
         case opt_frames:
             j.frames = parse_whole(optarg, frames_min, frames_max, "frames");
+            break;
+        case opt_fps:
+            j.fps = parse_whole(optarg, fps_min, fps_max, "fps");
+            break;
+        case opt_quality:
+            j.quality = parse_whole(optarg, quality_min, quality_max, "quality");
             break;
         case opt_origin: {
             const auto [x, y] = parse_pixel(optarg, "--origin");

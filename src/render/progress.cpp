@@ -2,14 +2,47 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
+using clock_type = std::chrono::steady_clock;
+
 bool showing;        // standard error is a terminal and the job is long
-double total;        // leaves of the whole job
-double done;         // leaves walked so far
+double total;        // leaves of the whole job, or its frames
+double done;         // leaves walked so far, or frames done
 int shown = -1;      // percentage last printed; -1: nothing on the line yet
+std::size_t width;   // characters of the longest line printed
+
+// Frames: when the job began and when the line was last printed.
+bool counting_frames;
+clock_type::time_point started, printed;
+
+void print(const std::string& line)
+{
+    width = std::max(width, line.size());
+    std::fprintf(stderr, "\r%s", line.c_str());
+    std::fflush(stderr);
+}
+
+std::string frames_line(double seconds)
+{
+    char line[128];
+    const double rate = seconds > 0 ? done / seconds : 0;
+    const long left = rate > 0 ? static_cast<long>((total - done) / rate + 0.5) : -1;
+    std::snprintf(line, sizeof line, "koch-render: frame %.0f/%.0f, %.1f fps, ", done, total, rate);
+    std::string text = line;
+    if (left >= 60)
+        std::snprintf(line, sizeof line, "%ld min %02ld s left", left / 60, left % 60);
+    else if (left >= 0)
+        std::snprintf(line, sizeof line, "%ld s left", left);
+    else
+        std::snprintf(line, sizeof line, "time left unknown");
+    return text + line;
+}
 
 }  // namespace
 
@@ -18,6 +51,7 @@ void progress_begin(double leaves)
     total = leaves;
     done = 0;
     shown = -1;
+    counting_frames = false;
     // Jobs of a few million leaves take a fraction of a second: no line.
     showing = leaves > 16.0 * progress_every && isatty(STDERR_FILENO);
 }
@@ -31,14 +65,38 @@ void progress_add(long leaves)
     if (percent == shown)
         return;
     shown = percent;
-    std::fprintf(stderr, "\rkoch-render: %d%%", percent);
-    std::fflush(stderr);
+    print("koch-render: " + std::to_string(percent) + "%");
+}
+
+void progress_frames_begin(int frames)
+{
+    total = frames;
+    done = 0;
+    shown = -1;
+    counting_frames = true;
+    started = printed = clock_type::now();
+    showing = isatty(STDERR_FILENO);
+}
+
+void progress_frames_add(int frames)
+{
+    done += frames;
+    if (!showing || !counting_frames)
+        return;
+    // A few times a second, and the last frame always.
+    const clock_type::time_point now = clock_type::now();
+    if (done < total && now - printed < std::chrono::milliseconds(250))
+        return;
+    printed = now;
+    shown = 0;
+    print(frames_line(std::chrono::duration<double>(now - started).count()));
 }
 
 void progress_end()
 {
     if (showing && shown >= 0)
-        std::fprintf(stderr, "\r                 \r");
+        std::fprintf(stderr, "\r%s\r", std::string(width, ' ').c_str());
     showing = false;
     shown = -1;
+    width = 0;
 }

@@ -8,6 +8,13 @@ void progress_begin(double leaves);
 // Counts `leaves` more as done; prints when the percentage moves on.
 void progress_add(long leaves);
 
+// Starts a job of `frames` frames, for a video: the line shows the
+// frames done, the frames drawn a second and the time left.
+void progress_frames_begin(int frames);
+
+// Counts `frames` more frames as done.
+void progress_frames_add(int frames);
+
 // Clears the progress line, if one was shown.
 void progress_end();
 

@@ -7,11 +7,13 @@
 #include <fstream>
 
 #include "render/format.h"
+#include "render/frame_pipeline.h"
 #include "render/gif_file.h"
 #include "render/output.h"
 #include "render/picture.h"
 #include "render/png_file.h"
 #include "render/svg_file.h"
+#include "render/video_job.h"
 #include "zoom/decimal.h"
 #include "zoom/view.h"
 
@@ -65,13 +67,15 @@ rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col)
     return pic;
 }
 
-// A GIF frame of the view: the two-colour picture, or the coloured one
-// as indices into the GIF's table.
-picture gif_frame(const curve& c, const zoom::view& v, const colouring& col, gif_indexer& indexer)
+// A frame of a GIF or a video: the two-colour picture, or the coloured
+// one as indices into the table of gif_table_of. Each frame has an
+// indexer of its own, so that frames can be drawn at once.
+picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col)
 {
     if (col.is_default())
         return draw(c, v);
     const rgb_picture pic = draw_rgb(c, v, col);
+    gif_indexer indexer(gif_table_of(col));
     return indexer.indices(pic.data(), pic.size() / 3);
 }
 
@@ -115,32 +119,57 @@ void write_view_svg_file(const std::string& path, const curve& c, const zoom::vi
     close_text(svg);
 }
 
-// The zoom video from v's zoom to the job's zoom-to; or else the view's
-// stages 1 to N, or its one frame at depth pixel.
+// Frame i of the dive from v's zoom to the job's zoom-to.
+picture dive_frame(const job& j, const curve& c, const zoom::view& v, int i)
+{
+    zoom::view frame = v;
+    frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
+    return indexed_frame(c, frame, j.colours);
+}
+
+// Stage `stage` of the view.
+picture view_stage(const curve& c, const zoom::view& v, int stage, const colouring& col)
+{
+    zoom::view frame = v;
+    frame.depth = stage;
+    return indexed_frame(c, frame, col);
+}
+
+// The dive from v's zoom to the job's zoom-to, its frames drawn on every
+// core; or else the view's stages 1 to N, or its one frame at depth pixel.
 void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
 {
     const colouring& col = j.colours;
     gif_writer gif(path, v.width, v.height, col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col));
-    gif_indexer indexer(gif_table_of(col));
     if (!j.zoom_to.empty()) {
-        const double unit = 17.0 * progress_every;  // a frame counts as a long job
-        progress_begin(unit * j.frames);
-        for (int i = 0; i < j.frames; ++i) {
-            zoom::view frame = v;
-            frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-            gif.put_frame(gif_frame(c, frame, col, indexer), zoom_frame_delay_cs);
-            progress_add(static_cast<long>(unit));
-        }
+        progress_frames_begin(j.frames);
+        make_frames_in_order(
+            j.frames, [&](int i) { return dive_frame(j, c, v, i); },
+            [&](int, const picture& pic) {
+                gif.put_frame(pic, zoom_frame_delay_cs);
+                progress_frames_add(1);
+            });
     } else if (v.depth == zoom::depth_pixel) {
-        gif.put_frame(gif_frame(c, v, col, indexer), last_stage_delay_cs);
+        gif.put_frame(indexed_frame(c, v, col), last_stage_delay_cs);
     } else {
-        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
-            zoom::view frame = v;
-            frame.depth = stage;
-            gif.put_frame(gif_frame(c, frame, col, indexer), stage_delay_of(stage, v.depth));
-        }
+        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage)
+            gif.put_frame(view_stage(c, v, stage, col), stage_delay_of(stage, v.depth));
     }
     gif.close();
+}
+
+// The same frames as the GIF's, as a video at the job's frame rate: the
+// dive's frames one each, the stages as long as the GIF holds them.
+void write_view_video(const std::string& path, const job& j, file_format kind, const curve& c, const zoom::view& v)
+{
+    const video_settings settings = video_settings_of(j, kind, v.width, v.height);
+    if (!j.zoom_to.empty())
+        write_frames_video(path, settings, j.frames, [&](int i) { return dive_frame(j, c, v, i); });
+    else if (v.depth == zoom::depth_pixel)
+        write_construction_video(path, settings, 0, 0, [&](int) { return draw(c, v); });
+    else
+        write_construction_video(path, settings, v.depth == 0 ? 0 : 1, v.depth,
+                                 [&](int stage) { return view_stage(c, v, stage, j.colours); });
 }
 
 }  // namespace
@@ -153,14 +182,15 @@ bool is_view(const job& j)
 void run_view_job(const job& j)
 {
     if (j.output.empty())
-        throw failure{status_usage, "no output file: give -o FILE (.png, .gif or .svg)"};
+        throw failure{status_usage, "no output file: give -o FILE (.png, .gif, .svg, .mp4 or .webm)"};
     const file_format kind = choose_format(j.output, j.format);
+    check_video_options(j, kind, j.width, j.height);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
     if (j.zoom_to.empty() && j.frames != 0)
         throw failure{status_usage, "--frames goes with --zoom-to"};
-    if (!j.zoom_to.empty() && kind != file_format::gif)
-        throw failure{status_usage, "--zoom-to makes an animated GIF: name the output .gif"};
+    if (!j.zoom_to.empty() && kind != file_format::gif && !is_video(kind))
+        throw failure{status_usage, "--zoom-to makes a video: name the output .gif, .mp4 or .webm"};
 
     const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
     const int own_default = job_default_depth(j);
@@ -190,7 +220,9 @@ void run_view_job(const job& j)
             write_png_rgb(path, draw_rgb(c, v, j.colours), v.width, v.height);
         else if (kind == file_format::svg)
             write_view_svg_file(path, c, v, j.colours);
-        else
+        else if (kind == file_format::gif)
             write_view_gif(path, j, c, v);
+        else
+            write_view_video(path, j, kind, c, v);
     });
 }

@@ -1,5 +1,6 @@
 // The explorer mode in Chromium: views against koch-render's PNGs of the
-// same view, gestures, the generator editor, reload, and downloads.
+// same view, gestures, the generator editor, reload, and downloads, the
+// recording among them.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -384,6 +385,41 @@ test('the SVG of preset 8 at zoom 1 opens in xmllint and rsvg-convert, as koch-r
         execFileSync('xmllint', ['--noout', file], {stdio: 'pipe'});
         execFileSync('rsvg-convert', ['-o', join(dir, 'koch.png'), file], {stdio: 'pipe'});
         assert.ok(bytes.equals(render_svg(render_args(await hash_fields(page)))), 'the SVG is koch-render\'s');
+        check_clean(page);
+        await page.close();
+    } finally {
+        rmSync(dir, {recursive: true, force: true});
+    }
+});
+
+// Record, zooming in a few times, Stop: the download is a WebM of the
+// canvas that ffprobe reads frame by frame, at the canvas's size.
+test('Record downloads a WebM of what the canvas showed, which ffprobe reads', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'koch-downloads-'));
+    try {
+        const page = await open_explorer('#mode=explore&p=7&c=0.5,0.5&z=2');
+        const arrived = await downloads_to(page, dir, 60);
+        await page.click('#record');
+        assert.equal(await page.$eval('#record', (b) => b.textContent), 'Stop');
+        for (let i = 0; i < 4; ++i) {
+            await page.click('#zoom-in');
+            await wait_data(page, 'explore', 'ready', '1');
+            await new Promise((resolve) => setTimeout(resolve, 200));
+        }
+        await page.click('#record');
+        assert.equal(await page.$eval('#record', (b) => b.textContent), 'Record');
+        const bytes = await arrived('koch.webm');
+        assert.ok(bytes.length > 0, 'an empty file');
+        const probe = execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-count_frames',
+                                               '-show_entries', 'stream=codec_name,width,height,nb_read_frames',
+                                               '-of', 'default=noprint_wrappers=1', join(dir, 'koch.webm')]);
+        const fields = new Map(probe.toString().trim().split('\n').map((line) => line.split('=')));
+        assert.match(fields.get('codec_name'), /^vp[89]$/);
+        assert.equal(fields.get('width'), String(width));
+        assert.equal(fields.get('height'), String(height));
+        // A canvas stream has a frame each time the canvas is drawn: at
+        // least one for each of the four zooms.
+        assert.ok(Number(fields.get('nb_read_frames')) >= 4, `${fields.get('nb_read_frames')} frames`);
         check_clean(page);
         await page.close();
     } finally {
