@@ -166,4 +166,34 @@ TEST(Colour, GifTableIsBuiltFromThePalette)
     DGifCloseFile(gif, &error);
 }
 
+// A video in colour: the construction of the dragon's stage 2 as MP4,
+// its last frame decoded to RGB by ffmpeg. Within the codec's loss the
+// first leaf is red (#df0020) and the last blue (#2000df); each 2 x 2
+// block's colour is that of its first lit pixel.
+TEST(Colour, VideoFramesCarryThePalette)
+{
+    scratch_dir dir;
+    const run_result r = run_render({"--curve", "dragon", "-d", "2", "--origin", "16,400", "--scale", "768",
+                                     "--palette", "#ff0000,#0000ff", "--fps", "2", "-o", dir / "d.mp4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const run_result decode = run_command({"ffmpeg", "-v", "error", "-sseof", "-0.5", "-i", dir / "d.mp4", "-frames:v",
+                                           "1", "-f", "rawvideo", "-pix_fmt", "rgb24", dir / "last.rgb"});
+    ASSERT_EQ(decode.status, 0) << decode.err;
+    rgb_image im;
+    im.width = 800;
+    im.height = 600;
+    const std::string bytes = read_text(dir / "last.rgb");
+    ASSERT_EQ(bytes.size(), 3u * 800 * 600);
+    im.rgb.assign(bytes.begin(), bytes.end());
+    const auto px = [&im](int x, int y) { return &im.rgb[3 * (static_cast<std::size_t>(y) * 800 + x)]; };
+    const unsigned char* red = px(16, 200);
+    const unsigned char* blue = px(600, 400);
+    const unsigned char* background = px(200, 200);
+    EXPECT_GT(red[0], 150);
+    EXPECT_LT(red[2], 110);
+    EXPECT_GT(blue[2], 150);
+    EXPECT_LT(blue[0], 110);
+    EXPECT_LT(background[0] + background[1] + background[2], 30);
+}
+
 }  // namespace
