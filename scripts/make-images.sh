@@ -28,6 +28,11 @@ for name in koch snowflake dragon twindragon levy terdragon gosper arrowhead hil
     $render --curve "$name" --size 400x300 -d pixel -o "docs/images/curve-$name.png"
 done
 
+# The Colour section's pictures.
+$render --curve gosper --palette viridis --size 640x480 -d pixel -o docs/images/colour-flowsnake.png
+$render --curve dragon --palette rainbow --size 640x480 --center 0.35,0.3 --zoom 5 \
+    -o docs/images/colour-dragon-deep.png
+
 # The Video section's frame: the last of the dive into preset 7, as a PNG
 # of the same view.
 $render -p 7 --center 0.5,0.5 --size 1280x720 --zoom 1e30 -o docs/images/video-dive.png

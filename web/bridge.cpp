@@ -14,6 +14,7 @@
 #include "curve/copies.h"
 #include "curve/limits.h"
 #include "curve/named.h"
+#include "curve/palette.h"
 #include "curve/state.h"
 #include "render/picture.h"
 #include "render/svg_file.h"
@@ -77,6 +78,30 @@ std::string curve_of(double* numbers, int depth, curve& c)
     numbers[1] = c.ox;
     numbers[2] = c.oy;
     numbers[3] = c.scale;
+    return "";
+}
+
+// The page's colours, "LINE;BACKGROUND;PALETTE" as koch-render's --color,
+// --background and --palette take them, each part empty for the default
+// ("" for yellow on black). Returns "" or why not.
+std::string colouring_of(const char* text, colouring& col)
+{
+    const std::string s = text;
+    const std::size_t a = s.find(';'), b = a == std::string::npos ? a : s.find(';', a + 1);
+    if (s.empty())
+        return "";
+    if (b == std::string::npos)
+        return "the colours are not LINE;BACKGROUND;PALETTE";
+    const std::string line = s.substr(0, a), background = s.substr(a + 1, b - a - 1), palette = s.substr(b + 1);
+    if (!line.empty())
+        if (std::string why = read_colour(line, col.line); !why.empty())
+            return "line colour: " + why;
+    if (!background.empty())
+        if (std::string why = read_colour(background, col.background); !why.empty())
+            return "background: " + why;
+    if (!palette.empty())
+        if (std::string why = read_palette(palette, col.stops); !why.empty())
+            return "palette: " + why;
     return "";
 }
 
@@ -175,20 +200,25 @@ EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
 // One frame of the explorer: the view of the curve in `numbers` (see
 // curve_of; its placement written back when asked for) checked and drawn
 // with one plan into `rgba`, width x height x 4 bytes, yellow on opaque
-// black, stopping after max_parts parts (0: no bound). stats gets
+// black or in `colours` (see colouring_of), stopping after max_parts parts (0: no bound). stats gets
 // complete (1 or 0), parts, lit pixels and the curve's similarity
 // dimension (NaN when it does not contract). Returns "" or why the view
 // cannot be drawn, `rgba` untouched then.
 EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
-                                            const char* cy, const char* zoom_text, int depth,
+                                            const char* cy, const char* zoom_text, int depth, const char* colours,
                                             double max_parts, std::uint8_t* rgba, double* stats)
 {
     curve c;
     if (std::string why = curve_of(numbers, depth, c); !why.empty())
         return result(why);
+    colouring col;
+    if (std::string why = colouring_of(colours, col); !why.empty())
+        return result(why);
     zoom::stats st;
-    if (std::string why = zoom::draw_view_rgba(c, view_of(width, height, cx, cy, zoom_text, depth), rgba, st,
-                                               static_cast<std::int64_t>(max_parts));
+    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
+    const auto bound = static_cast<std::int64_t>(max_parts);
+    if (std::string why = col.is_default() ? zoom::draw_view_rgba(c, v, rgba, st, bound)
+                                           : zoom::draw_view_colours(c, v, col, rgba, st, bound);
         !why.empty())
         return result(why);
     stats[0] = st.complete ? 1 : 0;
@@ -203,18 +233,22 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
 // returns why there is none (a view that cannot be drawn, more than
 // svg_segments_max segments or view_parts_max parts).
 EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int height, const char* cx,
-                                               const char* cy, const char* zoom_text, int depth, double* size)
+                                               const char* cy, const char* zoom_text, int depth, const char* colours,
+                                               double* size)
 {
     size[0] = 0;
     curve c;
     if (std::string why = curve_of(numbers, depth, c); !why.empty())
+        return result(why);
+    colouring col;
+    if (std::string why = colouring_of(colours, col); !why.empty())
         return result(why);
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
     if (std::string why = zoom::check_view(c, v); !why.empty())
         return result(why);
     answer.clear();  // its memory for the text
     std::ostringstream svg;
-    if (std::string why = write_view_svg(svg, c, v); !why.empty())
+    if (std::string why = write_view_svg(svg, c, v, {}, col); !why.empty())
         return result(why);
     result(std::move(svg).str());
     size[0] = 1;

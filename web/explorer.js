@@ -8,6 +8,7 @@ import {Recording, save_png, save_svg} from './downloads.js';
 import {Editor} from './editor.js';
 import {Frames} from './frames.js';
 import {attach_gestures} from './gestures.js';
+import {colours_of} from './hash.js';
 import {format_zoom, moved_by_zoom, panned, zoomed} from './view.js';
 
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
@@ -36,6 +37,7 @@ export class Explorer {
         this.zoom_text = root.querySelector('#zoom-value');
         this.depth_select = root.querySelector('#depth');
         this.curve_select = root.querySelector('#curve-menu');
+        this.palette_select = root.querySelector('#palette-menu');
         this.dimension = root.querySelector('#dimension');
         this.editor = new Editor(root.querySelector('#editor'), limits, (points, flags) => this.edit(points, flags));
         this.fill_depths();
@@ -99,7 +101,7 @@ export class Explorer {
         return {width: Math.max(1, Math.ceil(this.canvas.width / scale_down)),
                 height: Math.max(1, Math.ceil(this.canvas.height / scale_down)),
                 cx: s.center ? s.center[0] : '', cy: s.center ? s.center[1] : '',
-                zoom: s.zoom, depth: s.depth === 'pixel' ? -1 : s.depth};
+                zoom: s.zoom, depth: s.depth === 'pixel' ? -1 : s.depth, colours: colours_of(s)};
     }
 
     // Runs input that moves the view in curve units now, or once the
@@ -202,6 +204,10 @@ export class Explorer {
         this.zoom_text.textContent = Number(this.state.zoom).toPrecision(4).replace(/\.?0+(e|$)/, '$1');
         this.depth_select.value = String(this.state.depth);
         this.curve_select.value = this.state.curve ?? '';
+        const palette = this.state.palette ?? '';
+        if (![...this.palette_select.options].some((o) => o.value === palette))
+            this.palette_select.append(new Option('own', palette));
+        this.palette_select.value = palette;
         for (const button of document.querySelectorAll('[data-preset-button]'))
             button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === this.state.preset));
     }
@@ -236,17 +242,23 @@ export class Explorer {
                 this.curve = {...this.curve, placement: null};
             this.changed(this.frames.moved);
         });
+        // A new curve keeps the colours chosen.
         const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
+        const kept = () => ({depth: this.state.depth, colour: this.state.colour, background: this.state.background,
+                             palette: this.state.palette});
         for (const button of root.querySelectorAll('[data-preset-button]')) {
             button.addEventListener('click', () => {
-                this.show({...fresh, preset: Number(button.dataset.presetButton), depth: this.state.depth});
+                this.show({...fresh, ...kept(), preset: Number(button.dataset.presetButton)});
                 this.on_state(this.state);
             });
         }
+        this.palette_select.addEventListener('change', () => {
+            this.state = {...this.state, palette: this.palette_select.value};
+            this.changed(this.frames.moved);
+        });
         this.curve_select.addEventListener('change', () => {
             const name = this.curve_select.value;
-            this.show(name ? {...fresh, preset: 0, curve: name, depth: this.state.depth}
-                           : {...fresh, preset: 1, depth: this.state.depth});
+            this.show(name ? {...fresh, ...kept(), preset: 0, curve: name} : {...fresh, ...kept(), preset: 1});
             this.on_state(this.state);
         });
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));

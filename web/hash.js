@@ -10,6 +10,8 @@
 //                     [&f=LETTERS]         one of p, r, m, b per generator segment
 //                     [&i=x,y;x,y;...]     the initiator, the figure at stage 0
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
+//                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name
+//                     [&pal=P]             rainbow, viridis, magma or stops rrggbb,rrggbb,...
 
 // The page's own bound on a link, read before anything else. Every other
 // bound is koch-render's, given by the engine (koch_limits() in
@@ -22,7 +24,37 @@ const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
-            depth: 'pixel'};
+            depth: 'pixel', colour: '', background: '', palette: ''};
+}
+
+const colour_names = ['black', 'white', 'yellow', 'red', 'green', 'blue', 'cyan', 'magenta'];
+const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
+
+function read_colour(text, what) {
+    if (!hex_colour.test(text) && !colour_names.includes(text))
+        refuse(`the ${what} is not a colour (rrggbb, rgb or a name)`);
+    return text;
+}
+
+function read_palette(text) {
+    if (['rainbow', 'viridis', 'magma'].includes(text))
+        return text;
+    const stops = text.split(',');
+    if (stops.length < 2 || stops.length > 256 || !stops.every((s) => hex_colour.test(s)))
+        refuse('the palette is not rainbow, viridis, magma or 2 to 256 colours rrggbb,rrggbb,...');
+    return text;
+}
+
+// The engine's colours for a state: "LINE;BACKGROUND;PALETTE" as
+// koch-render's --color, --background and --palette take them, or ''
+// for yellow on black.
+export function colours_of(state) {
+    const colour = (c) => (hex_colour.test(c) ? '#' + c : c);
+    if (!state.colour && !state.background && !state.palette)
+        return '';
+    const palette = ['rainbow', 'viridis', 'magma'].includes(state.palette) || !state.palette
+        ? state.palette : state.palette.split(',').map(colour).join(',');
+    return `${colour(state.colour)};${colour(state.background)};${palette}`;
 }
 
 class Refused extends Error {}
@@ -133,7 +165,8 @@ function read(hash, limits, catalogue) {
     if (mode !== 'view' && mode !== 'explore')
         refuse('the mode is neither view nor explore');
     state.mode = mode;
-    const allowed = mode === 'view' ? ['mode', 'p'] : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd'];
+    const allowed = mode === 'view' ? ['mode', 'p']
+                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
@@ -167,6 +200,12 @@ function read(hash, limits, catalogue) {
         state.zoom = read_zoom(fields.get('z'), limits);
     if (fields.has('d'))
         state.depth = read_depth(fields.get('d'), limits);
+    if (fields.has('col'))
+        state.colour = read_colour(fields.get('col'), 'line colour');
+    if (fields.has('bg'))
+        state.background = read_colour(fields.get('bg'), 'background');
+    if (fields.has('pal'))
+        state.palette = read_palette(fields.get('pal'));
     return state;
 }
 
@@ -208,5 +247,11 @@ export function format_hash(state) {
     if (state.center)
         parts.push(`c=${state.center[0]},${state.center[1]}`);
     parts.push(`z=${state.zoom}`, `d=${state.depth}`);
+    if (state.colour)
+        parts.push(`col=${state.colour}`);
+    if (state.background)
+        parts.push(`bg=${state.background}`);
+    if (state.palette)
+        parts.push(`pal=${state.palette}`);
     return '#' + parts.join('&');
 }

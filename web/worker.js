@@ -10,8 +10,10 @@
 // placement the engine places the curve as koch-render places an own
 // generator, and the reply's placement says where. A draw's reply also
 // gives the curve's dimension (NaN when it does not contract). view is {width,
-// height, cx, cy, zoom, depth} with text centre and zoom, depth -1 for
-// pixel. rgba is opaque RGBA, yellow on black, and svg an ArrayBuffer,
+// height, cx, cy, zoom, depth, colours} with text centre and zoom, depth
+// -1 for pixel, and colours "LINE;BACKGROUND;PALETTE" as koch-render's
+// --color, --background and --palette take them ('' or absent: yellow on
+// black). rgba is opaque RGBA, yellow on black, and svg an ArrayBuffer,
 // both transferred. A request that cannot be done is answered {error: 'why'}.
 // On start: {ready: true, limits, presets, curves} or {failed: 'text'}
 // when the module cannot load; limits are koch-render's, by name,
@@ -97,9 +99,9 @@ function placement_at(at) {
 // the view's text in engine memory; returns what fn returns.
 function with_view(msg, fn) {
     const v = msg.view;
-    const texts = [v.cx, v.cy, v.zoom].map(c_string);
+    const texts = [v.cx, v.cy, v.zoom, v.colours ?? ''].map(c_string);
     try {
-        return fn(curve_numbers(msg.curve), v.width, v.height, ...texts, v.depth);
+        return fn(curve_numbers(msg.curve), v.width, v.height, ...texts.slice(0, 3), v.depth, texts[3]);
     } finally {
         texts.forEach((at) => engine._free(at));
     }
@@ -189,7 +191,7 @@ try {
     const curves = presets();
     // One small view at once: the engine's code is compiled on first use,
     // which would otherwise fall on the first real frame.
-    draw({curve: curves[0], view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1}});
+    draw({curve: curves[0], view: {width: 80, height: 60, cx: '', cy: '', zoom: '1', depth: -1, colours: ''}});
     self.postMessage({ready: true, limits: limits(), presets: curves, curves: named_curves()});
 } catch (e) {
     self.postMessage({failed: String(e && e.message || e)});

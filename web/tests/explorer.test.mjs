@@ -49,6 +49,14 @@ function render_args(fields) {
         args.push('--flags', fields.get('f'));
     if (fields.has('i'))
         args.push('--initiator', fields.get('i').split(';').join(' '));
+    // Colours: rrggbb in the link, #rrggbb for koch-render.
+    const colour = (c) => (/^[0-9a-fA-F]{3}(?:[0-9a-fA-F]{3})?$/.test(c) ? '#' + c : c);
+    if (fields.has('col'))
+        args.push('--color', colour(fields.get('col')));
+    if (fields.has('bg'))
+        args.push('--background', colour(fields.get('bg')));
+    if (fields.has('pal'))
+        args.push('--palette', fields.get('pal').split(',').map(colour).join(','));
     if (fields.has('c'))
         args.push('--center', fields.get('c'));
     args.push('--zoom', fields.get('z') ?? '1', '-d', fields.get('d') ?? 'pixel');
@@ -224,6 +232,47 @@ describe('named curves, flags and initiators', () => {
             const page = await open_explorer(link);
             const message = await page.$eval('#message', (e) => e.textContent);
             assert.match(message, /could not be used/, link);
+            assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
+            assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
+            await page.close();
+        }
+    });
+});
+
+describe('colour along the curve', () => {
+    const links = [
+        '#mode=explore&curve=gosper&pal=viridis',
+        '#mode=explore&curve=dragon&c=0.3,0.2&z=1e40&pal=rainbow',
+        '#mode=explore&p=2&d=4&col=f80&bg=001020',
+        '#mode=explore&curve=hilbert&d=5&pal=ff0000,0000ff,00ff00',
+    ];
+    for (const link of links) {
+        test(`${link}: koch-render's pixels`, async () => {
+            const page = await open_explorer(link);
+            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
+            await assert_matches_render(page, link);
+            check_clean(page);
+            await page.close();
+        });
+    }
+
+    test('the colour menu sets the palette, kept across curves; the SVG carries it', async () => {
+        const page = await open_explorer('#mode=explore&curve=levy');
+        await page.select('#palette-menu', 'magma');
+        await page.waitForFunction(() => location.hash.includes('pal=magma'));
+        await assert_matches_render(page, 'levy in magma');
+        await page.click('[data-preset-button="5"]');
+        await page.waitForFunction(() => location.hash.includes('p=5') && location.hash.includes('pal=magma'));
+        await assert_matches_render(page, 'preset 5 in magma');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('bad colours in a link give the message and the default view', async () => {
+        for (const link of ['#mode=explore&col=nope', '#mode=explore&bg=12345', '#mode=explore&pal=plasma',
+                            '#mode=explore&pal=ff0000', '#mode=explore&col=%3Cb%3Ex%3C/b%3E']) {
+            const page = await open_explorer(link);
+            assert.match(await page.$eval('#message', (e) => e.textContent), /could not be used/, link);
             assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
             assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
             await page.close();

@@ -4,7 +4,7 @@
 import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import * as decimal from '../decimal.js';
-import {default_state, format_hash, parse_hash as parse_with} from '../hash.js';
+import {colours_of, default_state, format_hash, parse_hash as parse_with} from '../hash.js';
 import {center_of, format_zoom, moved_by_zoom, panned, pixels_per_unit, zoomed} from '../view.js';
 import {koch_limits} from './limits.mjs';
 
@@ -125,6 +125,31 @@ describe('hash: named curves, flags and initiators', () => {
         for (const [hash, why] of cases) {
             const {state, error} = read(hash);
             assert.match(error, why, hash);
+            assert.deepEqual(state, default_state(hash.startsWith('#p') ? 'view' : 'explore'), hash);
+        }
+    });
+});
+
+describe('hash: colours', () => {
+    test('they read and write back the same, and become koch-render\'s options', () => {
+        for (const hash of ['#mode=explore&p=1&z=1&d=pixel&col=ff0000&bg=fff',
+                            '#mode=explore&p=1&z=1&d=pixel&pal=viridis',
+                            '#mode=explore&p=1&z=1&d=pixel&col=red&pal=000000,ffffff,0f0']) {
+            const {state, error} = parse_hash(hash);
+            assert.equal(error, '', hash);
+            assert.equal(format_hash(state), hash);
+        }
+        assert.equal(colours_of(parse_hash('#mode=explore&col=ff0000&bg=fff').state), '#ff0000;#fff;');
+        assert.equal(colours_of(parse_hash('#mode=explore&pal=000000,0f0').state), ';;#000000,#0f0');
+        assert.equal(colours_of(parse_hash('#mode=explore&pal=magma').state), ';;magma');
+        assert.equal(colours_of(parse_hash('#mode=explore&p=2').state), '');
+    });
+    test('refusals', () => {
+        for (const hash of ['#mode=explore&col=', '#mode=explore&col=Red', '#mode=explore&col=#ff0000',
+                            '#mode=explore&bg=12345', '#mode=explore&pal=plasma', '#mode=explore&pal=ff0000',
+                            '#mode=explore&pal=ff0000,', '#mode=explore&pal=<b>,000', '#p=1&col=fff']) {
+            const {state, error} = parse_hash(hash);
+            assert.notEqual(error, '', hash);
             assert.deepEqual(state, default_state(hash.startsWith('#p') ? 'view' : 'explore'), hash);
         }
     });
