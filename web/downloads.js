@@ -15,7 +15,7 @@ export async function save_svg(engine, request, on_error) {
         reply = await engine.call({op: 'svg', ...request});
     } catch (e) {
         if (!(e instanceof Cancelled))
-            on_error(`No SVG: ${e.message}.`);
+            on_error(`No SVG: ${e.message.replace(/\.$/, '')}.`);
         return;
     }
     download(new Blob([reply.svg], {type: 'image/svg+xml'}), 'koch.svg');

@@ -9,7 +9,7 @@ import {Editor} from './editor.js';
 import {Frames} from './frames.js';
 import {attach_gestures} from './gestures.js';
 import {colours_of} from './hash.js';
-import {format_zoom, moved_by_zoom, panned, zoomed} from './view.js';
+import {moved_by_zoom, panned, round_zoom, zoom_label, zoomed} from './view.js';
 
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
 
@@ -21,7 +21,7 @@ export class Explorer {
         this.limits = limits;
         this.presets = presets;
         this.curves = curves;
-        this.on_state = on_state;    // the view changed: write it to the hash
+        this.on_state = on_state;    // the view changed: write it to the hash; (state, true) for a new history entry
         this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
         this.on_note = on_note;      // a short note for the page
         this.good = null;            // the last state drawn in full
@@ -31,7 +31,13 @@ export class Explorer {
         this.frames = new Frames(this.canvas, root.querySelector('#coarse'), engine, {
             ask: () => ({curve: this.curve, view: (scale_down) => this.view(scale_down)}),
             on_reply: (reply, curve) => this.placed(reply, curve),
-            on_full: () => { this.good = structuredClone(this.state); },
+            on_full: () => {
+                this.good = structuredClone(this.state);
+                if (this.input_since_note) {  // a message stays until a frame after new input is up
+                    this.input_since_note = false;
+                    this.on_note('');
+                }
+            },
             on_error: (why) => this.on_error(why, this.good),
         });
         this.zoom_text = root.querySelector('#zoom-value');
@@ -113,6 +119,19 @@ export class Explorer {
             this.held.push(input);
     }
 
+    // Runs `then` once the current view's full frame is on the canvas.
+    when_drawn(then) {
+        if (this.canvas.dataset.ready === '1')
+            return then();
+        const watch = new MutationObserver(() => {
+            if (this.canvas.dataset.ready === '1') {
+                watch.disconnect();
+                then();
+            }
+        });
+        watch.observe(this.canvas, {attributes: true, attributeFilter: ['data-ready']});
+    }
+
     pan(dx, dy) {
         this.when_placed(() => {
             this.state = {...this.state, ...panned(this.state, this.on(), dx, dy)};
@@ -121,8 +140,12 @@ export class Explorer {
         });
     }
 
-    zoom_at(x, y, factor) {
+    // With `round`, as for the wheel and pinch, the zoom lands on four
+    // significant digits.
+    zoom_at(x, y, factor, round = false) {
         this.when_placed(() => {
+            if (round)
+                factor = round_zoom(Number(this.state.zoom) * factor) / Number(this.state.zoom);
             const view = zoomed(this.state, this.on(), x, y, factor);
             if (!view)
                 return;
@@ -133,6 +156,7 @@ export class Explorer {
     }
 
     changed(moved) {
+        this.input_since_note = true;
         this.on_state(this.state);
         this.sync_controls();
         this.frames.preview(moved);
@@ -147,7 +171,8 @@ export class Explorer {
         this.state.flags = /[rmb]/.test(flags) ? flags : '';
         this.state.preset = 0;
         this.state.curve = null;
-        this.on_state(this.state);
+        this.input_since_note = true;
+        this.on_state(this.state, true);
         this.use_curve();
         this.frames.request();
     }
@@ -178,6 +203,8 @@ export class Explorer {
             this.zoom_at(mx, my, 1 / key_zoom);
         else if (event.key in pans)
             this.pan(pans[event.key][0] * key_pan * width, pans[event.key][1] * key_pan * height);
+        else if (event.key >= '1' && event.key <= '8' && event.key.length === 1)
+            this.choose_preset(Number(event.key));
         else if (event.key === 'Home' || event.key === '0') {
             this.state = {...this.state, center: null, zoom: '1'};
             this.changed(this.frames.moved);
@@ -201,7 +228,7 @@ export class Explorer {
     }
 
     sync_controls() {
-        this.zoom_text.textContent = Number(this.state.zoom).toPrecision(4).replace(/\.?0+(e|$)/, '$1');
+        this.zoom_text.textContent = zoom_label(this.state.zoom);
         this.depth_select.value = String(this.state.depth);
         this.curve_select.value = this.state.curve ?? '';
         const palette = this.state.palette ?? '';
@@ -233,7 +260,7 @@ export class Explorer {
 
     wire(root) {
         attach_gestures(this.canvas, {pan: (dx, dy) => this.pan(dx, dy),
-                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f)});
+                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)});
         this.depth_select.addEventListener('change', () => {
             const v = this.depth_select.value;
             this.state = {...this.state, depth: v === 'pixel' ? v : Number(v)};
@@ -241,17 +268,18 @@ export class Explorer {
             if (this.state.generator || this.state.curve || /[rmb]/.test(this.curve.flags) || this.curve.initiator)
                 this.curve = {...this.curve, placement: null};
             this.changed(this.frames.moved);
+            this.canvas.focus();  // the arrow keys pan again, not step through the list
         });
         // A new curve keeps the colours chosen.
         const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
         const kept = () => ({depth: this.state.depth, colour: this.state.colour, background: this.state.background,
                              palette: this.state.palette});
-        for (const button of root.querySelectorAll('[data-preset-button]')) {
-            button.addEventListener('click', () => {
-                this.show({...fresh, ...kept(), preset: Number(button.dataset.presetButton)});
-                this.on_state(this.state);
-            });
-        }
+        this.choose_preset = (k) => {
+            this.show({...fresh, ...kept(), preset: k});
+            this.on_state(this.state, true);
+        };
+        for (const button of root.querySelectorAll('[data-preset-button]'))
+            button.addEventListener('click', () => this.choose_preset(Number(button.dataset.presetButton)));
         this.palette_select.addEventListener('change', () => {
             this.state = {...this.state, palette: this.palette_select.value};
             this.changed(this.frames.moved);
@@ -259,11 +287,12 @@ export class Explorer {
         this.curve_select.addEventListener('change', () => {
             const name = this.curve_select.value;
             this.show(name ? {...fresh, ...kept(), preset: 0, curve: name} : {...fresh, ...kept(), preset: 1});
-            this.on_state(this.state);
+            this.on_state(this.state, true);
         });
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));
         root.querySelector('#zoom-out').addEventListener('click', () => this.key({key: '-'}));
-        root.querySelector('#save-png').addEventListener('click', () => save_png(this.canvas));
+        // What is on screen: the frame being drawn, once it is up.
+        root.querySelector('#save-png').addEventListener('click', () => this.when_drawn(() => save_png(this.canvas)));
         this.wire_record(root.querySelector('#record'));
         root.querySelector('#save-svg').addEventListener('click', () => this.when_placed(
             () => save_svg(this.engine, {curve: this.curve, view: this.view()}, this.on_note)));

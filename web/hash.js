@@ -139,17 +139,28 @@ function read_depth(text, {depth_max}) {
     return Number(text);
 }
 
-// Fields of the hash as a Map; refuses repeats and anything not key=value.
+// Fields of the hash as a Map, each value percent-decoded (as links are
+// often written, %2C for a comma) before it is read; an empty part, as
+// after a trailing &, is skipped. Refuses repeats, anything not
+// name=value, and a percent sign that starts no UTF-8 character.
 function fields_of(hash) {
     const fields = new Map();
     for (const part of hash.split('&')) {
+        if (part === '')
+            continue;
         const eq = part.indexOf('=');
         if (eq <= 0)
             refuse('a part of the link is not name=value');
         const key = part.slice(0, eq);
         if (fields.has(key))
             refuse('a name appears twice in the link');
-        fields.set(key, part.slice(eq + 1));
+        let value;
+        try {
+            value = decodeURIComponent(part.slice(eq + 1));
+        } catch {
+            refuse('a part of the link has a % that encodes nothing');
+        }
+        fields.set(key, value);
     }
     return fields;
 }

@@ -22,17 +22,35 @@ function say(text) {
     message.hidden = !text;
 }
 
-// The viewer's link to the explorer follows the curve shown.
+// The links between the modes follow the preset shown.
 function link_explorer(state) {
     document.getElementById('to-explorer').href = format_hash({...default_state('explore'),
                                                               preset: state.preset || 1});
+    for (const a of document.querySelectorAll('.to-viewer'))
+        a.href = `#p=${state.preset || 1}`;
 }
 
-// Puts a state into the address bar without a new history entry.
-function write_hash(state) {
-    shown_hash = format_hash(state);
+// A view that stays a second becomes a view to go back to: the next
+// change gets a history entry of its own.
+const settle_ms = 1000;
+let settled = true, settle_timer = 0;
+
+// Puts a state into the address bar: a new history entry for a view
+// worth going back to (`push` true, or after a settled view), else in
+// place; `push` false-but-defined ('replace') always in place.
+function write_hash(state, push = false) {
+    const hash = format_hash(state);
+    if (hash === shown_hash)
+        return;
+    shown_hash = hash;
     link_explorer(state);
-    history.replaceState(null, '', shown_hash);
+    if (push === true || (settled && push !== 'replace'))
+        history.pushState(null, '', shown_hash);
+    else
+        history.replaceState(null, '', shown_hash);
+    settled = false;
+    clearTimeout(settle_timer);
+    settle_timer = setTimeout(() => { settled = true; }, settle_ms);
 }
 
 function show_viewer(state) {
@@ -41,9 +59,14 @@ function show_viewer(state) {
     if (!viewer) {
         viewer = new Viewer(document.getElementById('viewer'), document.getElementById('prompt'), engine,
                             (k) => {
-                                write_hash({mode: 'view', preset: k});
+                                write_hash({mode: 'view', preset: k}, true);
                                 viewer.show(k);
                             });
+        for (const button of document.querySelectorAll('[data-viewer-preset]'))
+            button.addEventListener('click', () => {
+                write_hash({mode: 'view', preset: Number(button.dataset.viewerPreset)}, true);
+                viewer.show(Number(button.dataset.viewerPreset));
+            });
         document.addEventListener('keydown', (event) => {
             if (!viewer_mode.hidden && viewer.key(event))
                 event.preventDefault();
@@ -64,14 +87,28 @@ function make_explorer() {
     const editor = document.getElementById('editor');
     const edit_button = document.getElementById('toggle-editor');
     explorer = new Explorer(explore_mode, engine, known, {
-        on_state: (state) => write_hash({...state, mode: 'explore'}),
+        on_state: (state, push) => write_hash({...state, mode: 'explore'}, push),
         on_error: (why, good) => {
             // The view cannot be drawn: say why and go back to the last one
-            // drawn (an edit too far), or to the default (a bad link).
-            say(`This view could not be drawn: ${why}. Showing ${good ? 'the last view' : 'the default view'}.`);
-            const fallback = good ?? default_state('explore');
-            write_hash(fallback);
-            explorer.show(fallback);
+            // drawn (an edit too far). A link keeps its fields: the address
+            // stays as it was, and the message offers it at a finite stage.
+            const reason = why.replace(/\.$/, '');
+            if (good) {
+                say(`This view could not be drawn: ${reason}. Showing the last view.`);
+                write_hash(good);
+                explorer.show(good);
+                return;
+            }
+            const link = location.hash;
+            say(`This link could not be drawn: ${reason}. Showing the default view; the link stays in the address.`);
+            const {state} = parse_hash(link, known.limits, catalogue);
+            if (state.mode === 'explore' && state.depth === 'pixel') {
+                const edit = document.createElement('a');
+                edit.href = format_hash({...state, depth: 6});
+                edit.textContent = ' Edit it at stage 6';
+                message.append(edit);
+            }
+            explorer.show(default_state('explore'));
         },
         on_note: say,
     });
@@ -109,7 +146,7 @@ function follow_hash() {
     const {state, error} = parse_hash(location.hash, known.limits, catalogue);
     say(error ? `This link could not be used: ${error}. Showing the default view.` : '');
     if (error)
-        write_hash(state);
+        write_hash(state, 'replace');  // a refused link is not a view to go back to
     else
         shown_hash = location.hash;
     link_explorer(state);

@@ -60,6 +60,22 @@ export function format_zoom(z) {
     return String(Number(z.toPrecision(12))).replace('e+', 'e');
 }
 
+// Zoom as the toolbar shows it: four significant digits, plain from
+// 0.001 to below a million, else with an exponent (1.718e10).
+export function zoom_label(z) {
+    const n = Number(z);
+    if (n >= 1e-3 && n < 1e6)
+        return String(Number(n.toPrecision(4)));
+    const [mantissa, exponent] = n.toExponential(3).split('e');
+    return `${Number(mantissa)}e${Number(exponent)}`;
+}
+
+// A zoom that a wheel or pinch step lands on: four significant digits, so
+// that a link made by steps reads 64, not 64.000000001.
+export function round_zoom(z) {
+    return Number(z.toPrecision(4));
+}
+
 // Where a picture drawn for one view lands after a zoom by f around x,
 // y, as a transform: new pixel = s * old pixel + t.
 export function moved_by_zoom(m, x, y, f) {

@@ -214,10 +214,12 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
     svg_palette_paths coloured(paths, col);
     double last_x = NAN, last_y = NAN;
     long segments = 0;
+    bool stop = false;  // once there are too many: the rest is of no use
     const zoom::segment_t_sink sink = [&](double x0, double y0, double x1, double y1, double t) {
         if (++segments > static_cast<long>(svg_segments_max)) {
             if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
                 refuse(too_many);
+            stop = true;
             return;
         }
         // A new path where the drawing jumps: a part cut away between.
@@ -236,10 +238,11 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
     };
     const bool complete =
         col.stops.empty()
-            ? zoom::trace_view(c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
-                               view_parts_max)
+            ? zoom::trace_view(
+                  c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
+                  view_parts_max, &stop)
                   .complete
-            : zoom::trace_view_t(c, v, sink, view_parts_max).complete;
+            : zoom::trace_view_t(c, v, sink, view_parts_max, &stop).complete;
     if (segments > static_cast<long>(svg_segments_max))
         return too_many;
     if (!complete)

@@ -131,9 +131,11 @@ private:
             coarse(root);
     }
 
+    // The work bound, or a sink that has had enough (halted()), ends the
+    // descent, incomplete.
     bool over_budget()
     {
-        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+        if ((max_parts_ > 0 && st_.parts >= max_parts_) || sink_.halted()) {
             st_.complete = false;
             return true;
         }
@@ -328,10 +330,8 @@ private:
     // recursion, nothing to cut.
     void inside(double ax, double ay, double dx, double dy, int level, int o, double t0, double tw)
     {
-        if (max_parts_ > 0 && st_.parts >= max_parts_) {
-            st_.complete = false;
+        if (over_budget())
             return;
-        }
         ++st_.parts;
         st_.deepest = std::max(st_.deepest, level);
         const double len2 = dx * dx + dy * dy;

@@ -35,12 +35,12 @@ std::string check_view(const curve& c, const view& v)
     return make_plan(c, v, p);
 }
 
-stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts)
+stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts, const bool* stop)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
-    tracer t{sink};
+    tracer t{sink, stop};
     descent<tracer> d(p, t, max_parts);
     return d.run();
 }
@@ -56,12 +56,13 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
     return draw_plan<1>(p, pic.data(), {1}, max_parts);
 }
 
-stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts)
+stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts,
+                   const bool* stop)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
-    colour_tracer t{sink};
+    colour_tracer t{sink, stop};
     descent<colour_tracer> d(p, t, max_parts);
     return d.run();
 }

@@ -58,6 +58,8 @@ struct t_canvas {
 struct colour_tracer {
     static constexpr bool coloured = true;
     const segment_t_sink& f;
+    const bool* stop = nullptr;
+    bool halted() const { return stop && *stop; }
     void line(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
     void inside(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
 };
@@ -77,6 +79,8 @@ inline int pixel_of(double v)
 struct tracer {
     static constexpr bool coloured = false;
     const segment_sink& f;
+    const bool* stop = nullptr;  // set by the caller to end the trace
+    bool halted() const { return stop && *stop; }
     void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
     void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
 };
@@ -88,6 +92,8 @@ struct plotter {
     static constexpr bool coloured = Canvas::coloured;
     Canvas& cv;
     int w, h;
+
+    static bool halted() { return false; }
 
     // With a colouring canvas, each line takes the colour at t first.
     void line(double x0, double y0, double x1, double y1, double t)

@@ -75,11 +75,14 @@ std::string draw_view_colours(const curve& c, const view& v, const colouring& co
 // clipped near the picture. A one-pixel part is a segment from its start
 // to its end.
 using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
+// A trace ends, incomplete, as soon as *stop (when given) is true: the
+// sink may set it.
 stats trace_view(const curve& c, const view& v, const segment_sink& sink,
-                 std::int64_t max_parts = 0);
+                 std::int64_t max_parts = 0, const bool* stop = nullptr);
 
 // The same with each segment's t, the middle of its interval.
 using segment_t_sink = std::function<void(double x0, double y0, double x1, double y1, double t)>;
-stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0);
+stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0,
+                   const bool* stop = nullptr);
 
 }  // namespace zoom

@@ -1,0 +1,161 @@
+// The explorer as users meet it: the zoom label, links written by hand,
+// links the engine cannot draw, messages, keys, history, small screens
+// and the viewer's buttons. Each test failed on the page before it.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {check_clean, launch, new_page, serve, wait_data} from './support.mjs';
+
+let server, browser;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function open(hash, width = 960, height = 640) {
+    const page = await new_page(browser, width, height);
+    await page.goto(`${server.url}${hash}`);
+    if (hash.includes('mode=explore'))
+        await wait_data(page, 'explore', 'ready', '1');
+    return page;
+}
+
+const hash_of = (page) => page.evaluate(() => location.hash);
+const message_of = (page) => page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+
+describe('the zoom label', () => {
+    for (const [z, label] of [['1000', '1000'], ['1500', '1500'], ['17180000000', '1.718e10'], ['0.5', '0.5'],
+                              ['1e100', '1e100'], ['123456', '1.235e5'.replace('1.235e5', '123500')]]) {
+        test(`z=${z} shows ${label}`, async () => {
+            const page = await open(`#mode=explore&p=1&z=${z}`);
+            assert.equal(await page.$eval('#zoom-value', (e) => e.textContent), label);
+            await page.close();
+        });
+    }
+});
+
+describe('links written by hand', () => {
+    test('percent-encoded commas and semicolons, and a trailing &, are read', async () => {
+        for (const [link, points, preset] of [['#mode=explore&g=0,0%3B0.5,0.4%3B1,0&c=0.5%2C0.1&z=2', 3, null],
+                                              ['#mode=explore&p=2&', null, '2']]) {
+            const page = await open(link);
+            assert.equal(await message_of(page), '', link);
+            if (points)
+                assert.equal((await page.$$('.editor-drawing .handle')).length, points, link);
+            const pressed = await page.$$eval('[data-preset-button]', (all) =>
+                all.filter((b) => b.getAttribute('aria-pressed') === 'true').map((b) => b.dataset.presetButton));
+            assert.deepEqual(pressed, preset ? [preset] : [], link);
+            await page.close();
+        }
+    });
+
+    test('wheel steps land on round zooms', async () => {
+        const page = await open('#mode=explore&p=1');
+        await page.mouse.move(400, 300);
+        for (let i = 0; i < 7; ++i)
+            await page.mouse.wheel({deltaY: -120});
+        await page.waitForFunction(() => !location.hash.includes('z=1&'));
+        await wait_data(page, 'explore', 'ready', '1');
+        const z = new URLSearchParams((await hash_of(page)).slice(1).replaceAll(';', '%3B')).get('z');
+        assert.ok(Number(z) > 1 && z.replace(/^0\.0*|\./g, '').replace(/e.*$/, '').length <= 4, `z=${z}`);
+        check_clean(page);
+        await page.close();
+    });
+
+    test('a link the engine cannot draw stays in the address, with a way to open it at a stage', async () => {
+        const link = '#mode=explore&g=0,0;0.5,0.9;1,0&d=pixel';
+        const page = await new_page(browser, 960, 640);
+        await page.goto(`${server.url}${link}`);
+        await page.waitForFunction(() => !document.getElementById('message').hidden);
+        assert.match(await message_of(page), /could not be drawn: the generator does not contract/);
+        assert.equal(await hash_of(page), link);
+        const edit = await page.$eval('#message a', (a) => a.getAttribute('href'));
+        assert.ok(edit.includes('g=0,0;0.5,0.9;1,0') && edit.includes('d=6'), edit);
+        await page.click('#message a');
+        await wait_data(page, 'explore', 'ready', '1');
+        assert.ok((await hash_of(page)).includes('d=6'));
+        await page.close();
+    });
+});
+
+test('a message clears with the next frame after input', async () => {
+    const page = await open('#mode=explore&p=1&z=0');
+    assert.match(await message_of(page), /could not be used/);
+    await page.keyboard.press('+');
+    await page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 10000});
+    await page.close();
+});
+
+describe('keys, buttons and history', () => {
+    test('keys 1 to 8 choose the presets; after the depth list the arrows pan', async () => {
+        const page = await open('#mode=explore&p=1');
+        await page.keyboard.press('3');
+        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
+        await page.select('#depth', '5');
+        await page.waitForFunction(() => location.hash.includes('d=5'));
+        await page.keyboard.press('ArrowLeft');
+        await page.waitForFunction(() => location.hash.includes('c='));
+        assert.ok((await hash_of(page)).includes('d=5'), 'the depth stays');
+        check_clean(page);
+        await page.close();
+    });
+
+    test('"Viewer" keeps the preset', async () => {
+        const page = await open('#mode=explore&p=4');
+        assert.equal(await page.$eval('.to-viewer', (a) => a.getAttribute('href')), '#p=4');
+        await page.close();
+    });
+
+    test('Back and Forward walk the curves shown', async () => {
+        const page = await open('#mode=explore&p=1');
+        await page.click('[data-preset-button="2"]');
+        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
+        await page.click('[data-preset-button="3"]');
+        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
+        await page.goBack();
+        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
+        await wait_data(page, 'explore', 'ready', '1');
+        assert.equal(await page.$eval('[data-preset-button="2"]', (b) => b.getAttribute('aria-pressed')), 'true');
+        await page.goForward();
+        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
+        await page.close();
+    });
+
+    test('the viewer has buttons for the curves', async () => {
+        const page = await new_page(browser, 360, 640);
+        await page.goto(`${server.url}#p=1`);
+        await wait_data(page, 'viewer', 'stage', '1');
+        await page.click('[data-viewer-preset="5"]');
+        await wait_data(page, 'viewer', 'preset', '5');
+        assert.equal(await hash_of(page), '#p=5');
+        await page.close();
+    });
+
+    test('on a 320 x 480 screen the help fits and closes', async () => {
+        const page = await open('#mode=explore&p=1', 320, 480);
+        await page.click('#show-help');
+        const box = await page.$eval('#close-help', (b) => {
+            const r = b.getBoundingClientRect();
+            return {top: r.top, bottom: r.bottom};
+        });
+        assert.ok(box.top >= 0 && box.bottom <= 480, `Close at ${box.top}..${box.bottom}`);
+        await page.click('#close-help');
+        assert.equal(await page.$eval('#help', (h) => h.hidden), true);
+        await page.close();
+    });
+});
+
+test('an SVG too large says so in one sentence and keeps the view', async () => {
+    const page = await open('#mode=explore&p=2&d=8');  // 8^8 segments
+    const before = await hash_of(page);
+    await page.click('#save-svg');
+    await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 30000});
+    const message = await message_of(page);
+    assert.match(message, /^No SVG: .*2000000 segments/);
+    assert.ok(!message.includes('..'), message);
+    assert.equal(await hash_of(page), before);
+    await page.close();
+});
