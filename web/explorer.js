@@ -78,6 +78,7 @@ export class Explorer {
         this.frames.reset();
         this.dimension.textContent = '';
         this.editor.set(this.curve.points, this.curve.flags);
+        this.limit_depths();
     }
 
     // A frame's reply for the current curve: its placement, once known,
@@ -217,6 +218,22 @@ export class Explorer {
         this.curve_select.append(new Option('\u2014', ''));
         for (const c of this.curves)
             this.curve_select.append(new Option(c.name, c.name));
+    }
+
+    // Stages beyond koch-render's leaf limit for the curve shown are
+    // offered disabled, with the reason.
+    limit_depths() {
+        const segments = this.curve.points.length - 1;
+        const figure = this.curve.initiator ? this.curve.initiator.length - 1 : 1;
+        for (const option of this.depth_select.options) {
+            if (option.value === 'pixel')
+                continue;
+            const leaves = figure * segments ** Number(option.value);
+            option.disabled = leaves > this.limits.leaves_max;
+            option.title = option.disabled
+                ? `stage ${option.value} has ${leaves.toPrecision(3)} leaf segments, more than ${this.limits.leaves_max}`
+                : '';
+        }
     }
 
     fill_depths() {

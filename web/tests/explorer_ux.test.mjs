@@ -159,3 +159,16 @@ test('an SVG too large says so in one sentence and keeps the view', async () => 
     assert.equal(await hash_of(page), before);
     await page.close();
 });
+
+test('the depth list offers only stages within the leaf limit of the curve shown', async () => {
+    // Preset 1 has 4 segments: 4^13 = 67108864 leaves is within 10^8,
+    // 4^14 is not. The twindragon: 2 x 2^25 = 67108864 within, 2 x 2^26 not.
+    const page = await open('#mode=explore&p=1');
+    const disabled = () => page.$$eval('#depth option', (all) => all.filter((o) => o.disabled).map((o) => o.value));
+    assert.deepEqual((await disabled())[0], '14');
+    assert.match(await page.$eval('#depth option[value="14"]', (o) => o.title), /more than 100000000/);
+    await page.select('#curve-menu', 'twindragon');
+    await page.waitForFunction(() => location.hash.includes('curve=twindragon'));
+    assert.deepEqual(await disabled(), ['26', '27', '28', '29']);
+    await page.close();
+});
