@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zoom/band.h"
 #include "zoom/plan.h"
 
 namespace zoom {
@@ -47,8 +48,11 @@ fixed_point point_of(const coarse_part& q, cplx z)
 template <class Sink>
 class descent {
 public:
-    descent(const plan& p, Sink& sink, std::int64_t max_parts)
-        : p_(p), sink_(sink), max_parts_(max_parts)
+    // A descent of the rows `rows` (all of them when left out), its
+    // work counted into `shared` as well when a frame has several bands.
+    descent(const plan& p, Sink& sink, std::int64_t max_parts, band rows = {},
+            shared_budget* shared = nullptr)
+        : p_(p), sink_(sink), max_parts_(max_parts), shared_(shared)
     {
         for (const cplx& q : p.g)
             gc_.push_back(std::conj(q));
@@ -56,7 +60,8 @@ public:
             hc_.push_back(std::conj(p.g[i + 1] - p.g[i]));
         cc_ = std::conj(p.bound.center);
         xmax_ = p.width - 0.5;
-        ymax_ = p.height - 0.5;
+        ytop_ = rows.bottom > 0 ? rows.top - 0.5 : -0.5;
+        ymax_ = (rows.bottom > 0 ? rows.bottom : p.height) - 0.5;
         if (p.depth == depth_pixel) {
             const double l2 = p.bound.limit * p.bound.limit;
             leaf2_ = 0.25 / l2;
@@ -88,13 +93,18 @@ public:
         return st_;
     }
 
+    // Parts visited and not yet added to the shared budget.
+    std::int64_t unspent() const { return st_.parts - spent_; }
+
 private:
     const plan& p_;
     Sink& sink_;
     std::int64_t max_parts_;
+    shared_budget* shared_;
+    std::int64_t spent_ = 0;  // parts already added to shared_
     std::vector<cplx> gc_, hc_;  // conjugated points and segments
     cplx cc_;
-    double xmax_, ymax_;
+    double xmax_, ytop_, ymax_;  // the rows' edges: ytop_ .. ymax_
     stats st_;
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
     double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
@@ -109,11 +119,19 @@ private:
 
     bool over_budget()
     {
-        if (max_parts_ > 0 && st_.parts >= max_parts_) {
+        if (max_parts_ > 0 && (st_.parts >= max_parts_ || (shared_ && st_.parts - spent_ >= shared_budget::budget_step &&
+                                                            !spend_shared()))) {
             st_.complete = false;
             return true;
         }
         return false;
+    }
+
+    bool spend_shared()
+    {
+        const std::int64_t n = st_.parts - spent_;
+        spent_ = st_.parts;
+        return shared_->spend(n);
     }
 
     // Pixel-frame values of a fixed part, to double precision.
@@ -139,7 +157,7 @@ private:
         const cplx centre = a + cc_ * d;
         const double r = std::abs(d) * reach(left) * (1 + 1e-9) + 1 + slack;
         const double nx = std::clamp(centre.real(), -0.5, xmax_);
-        const double ny = std::clamp(centre.imag(), -0.5, ymax_);
+        const double ny = std::clamp(centre.imag(), ytop_, ymax_);
         const double ex = centre.real() - nx, ey = centre.imag() - ny;
         return ex * ex + ey * ey <= r * r;
     }
@@ -261,7 +279,7 @@ private:
                 const double dx = hx * q.dx + hy * q.dy, dy = hx * q.dy - hy * q.dx;
                 const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
                 const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
-                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
+                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, ytop_, ymax_);
                 if (ex * ex + ey * ey <= r * r)
                     stack.push_back({ax, ay, dx, dy, left, q.level + 1});
             }
@@ -273,17 +291,15 @@ private:
     bool wholly_inside(double ox, double oy, double r) const
     {
         const double m = r + 1e-6;
-        return ox - m >= -0.5 && oy - m >= -0.5 && ox + m <= xmax_ && oy + m <= ymax_;
+        return ox - m >= -0.5 && oy - m >= ytop_ && ox + m <= xmax_ && oy + m <= ymax_;
     }
 
     // Pixel mode below a part that lies wholly inside the picture: plain
     // recursion, nothing to cut.
     void inside(double ax, double ay, double dx, double dy, int level)
     {
-        if (max_parts_ > 0 && st_.parts >= max_parts_) {
-            st_.complete = false;
+        if (over_budget())
             return;
-        }
         ++st_.parts;
         st_.deepest = std::max(st_.deepest, level);
         const double len2 = dx * dx + dy * dy;

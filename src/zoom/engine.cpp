@@ -1,5 +1,10 @@
 // The view engine's entry points: a plan, then one descent into a
-// picture or a trace.
+// picture or a trace, or one descent a band of rows on several threads.
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "zoom/band.h"
 #include "zoom/descent.h"
 #include "zoom/plan.h"
 #include "zoom/plot.h"
@@ -9,18 +14,98 @@ namespace zoom {
 
 namespace {
 
-// Draws a checked plan into `pix`, Bytes bytes a pixel, already cleared.
-template <int Bytes>
-stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink,
-                std::int64_t max_parts)
+// Bands a thread: more bands than threads share out the uneven work of a
+// frame; each band adds the parts near its edges, visited twice.
+constexpr int bands_per_thread = 4;
+
+int threads_of(int threads)
 {
-    canvas<Bytes> cv{pix, p.width, ink};
-    plotter<canvas<Bytes>> pl{cv, p.width, p.height};
-    descent<plotter<canvas<Bytes>>> d(p, pl, max_parts);
+    if (threads > 0)
+        return threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+std::size_t row_bytes(const plan& p, int bytes_per_pixel)
+{
+    return static_cast<std::size_t>(p.width) * static_cast<std::size_t>(bytes_per_pixel);
+}
+
+// Draws rows `rows` of a checked plan into `pix`, which holds those rows,
+// Bytes bytes a pixel, already cleared.
+template <int Bytes>
+stats draw_rows(const plan& p, band rows, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink,
+                std::int64_t max_parts, shared_budget* shared)
+{
+    canvas<Bytes> cv{pix, p.width, ink, rows.top};
+    plotter<canvas<Bytes>> pl{cv, p.width, p.height, rows.top, rows.bottom};
+    descent<plotter<canvas<Bytes>>> d(p, pl, max_parts, rows, shared);
     stats s = d.run();
     s.lit = cv.lit;
+    if (shared != nullptr && max_parts > 0)
+        shared->spend(d.unspent());
     return s;
 }
+
+// The frame's stats from its bands'.
+stats sum_of(const std::vector<stats>& bands, std::int64_t max_parts)
+{
+    stats all;
+    for (const stats& s : bands) {
+        all.parts += s.parts;
+        all.lit += s.lit;
+        all.deepest = std::max(all.deepest, s.deepest);
+        all.complete = all.complete && s.complete;
+    }
+    if (max_parts > 0 && all.parts > max_parts)
+        all.complete = false;
+    return all;
+}
+
+// Draws a checked plan into `pix`, Bytes bytes a pixel, already cleared:
+// the whole picture on one thread, or bands of rows handed out in turn
+// to `threads` threads.
+template <int Bytes>
+stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink,
+                std::int64_t max_parts, int threads)
+{
+    threads = std::min(threads_of(threads), p.height);
+    if (threads == 1)
+        return draw_rows<Bytes>(p, band{0, p.height}, pix, ink, max_parts, nullptr);
+    const int count = std::min(p.height, threads * bands_per_thread);
+    std::vector<stats> results(static_cast<std::size_t>(count));
+    shared_budget budget(max_parts);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int b = next++; b < count; b = next++) {
+            if (budget.passed()) {
+                results[static_cast<std::size_t>(b)].complete = false;
+                continue;
+            }
+            const band rows{p.height * b / count, p.height * (b + 1) / count};
+            results[static_cast<std::size_t>(b)] =
+                draw_rows<Bytes>(p, rows, pix + static_cast<std::size_t>(rows.top) * row_bytes(p, Bytes), ink,
+                                 max_parts, &budget);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers)
+        h.join();
+    return sum_of(results, max_parts);
+}
+
+void fill_black(std::uint8_t* rgba, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t black[] = {0, 0, 0, 255};
+        std::memcpy(rgba + 4 * i, black, 4);
+    }
+}
+
+constexpr std::array<std::uint8_t, 4> yellow{255, 255, 0, 255};
 
 std::size_t pixels_of(const plan& p)
 {
@@ -45,7 +130,8 @@ stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::i
     return d.run();
 }
 
-stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, std::int64_t max_parts)
+stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, std::int64_t max_parts,
+                int threads)
 {
     plan p;
     if (!make_plan(c, v, p).empty()) {
@@ -53,19 +139,31 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, s
         return stats{0, 0, 0, false};
     }
     pic.assign(pixels_of(p), 0);
-    return draw_plan<1>(p, pic.data(), {1}, max_parts);
+    return draw_plan<1>(p, pic.data(), {1}, max_parts, threads);
 }
 
-std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st, std::int64_t max_parts)
+std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st, std::int64_t max_parts,
+                           int threads)
 {
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    for (std::size_t i = 0; i < pixels_of(p); ++i) {
-        const std::uint8_t black[] = {0, 0, 0, 255};
-        std::memcpy(rgba + 4 * i, black, 4);
-    }
-    st = draw_plan<4>(p, rgba, {255, 255, 0, 255}, max_parts);
+    fill_black(rgba, pixels_of(p));
+    st = draw_plan<4>(p, rgba, yellow, max_parts, threads);
+    return "";
+}
+
+std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, std::uint8_t* rgba, stats& st,
+                           std::int64_t max_parts)
+{
+    plan p;
+    if (std::string why = make_plan(c, v, p); !why.empty())
+        return why;
+    if (top < 0 || bottom > p.height || top >= bottom)
+        return "band: rows " + std::to_string(top) + ".." + std::to_string(bottom) + " are not rows of a picture " +
+               std::to_string(p.height) + " high";
+    fill_black(rgba, static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(p.width));
+    st = draw_rows<4>(p, band{top, bottom}, rgba, yellow, max_parts, nullptr);
     return "";
 }
 

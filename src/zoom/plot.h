@@ -13,19 +13,21 @@
 namespace zoom {
 
 // The picture being drawn, Bytes bytes a pixel, rows from the top,
-// counting what it lights. A pixel is lit once its first byte is not 0;
-// `ink` is what a lit pixel holds.
+// counting what it lights; `pix` holds rows `top` and on. A pixel is lit
+// once its first byte is not 0; `ink` is what a lit pixel holds.
 template <int Bytes>
 struct canvas {
     std::uint8_t* pix;
     int w;
     std::array<std::uint8_t, Bytes> ink;
+    int top = 0;
     std::int64_t lit = 0;
 
     void light(int x, int y)
     {
-        std::uint8_t* px =
-            pix + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * Bytes;
+        std::uint8_t* px = pix + (static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x)) *
+                                     Bytes;
         lit += px[0] == 0;
         std::memcpy(px, ink.data(), Bytes);
     }
@@ -50,11 +52,13 @@ struct tracer {
 };
 
 // Draws segments into the canvas with the viewer's line walk between
-// their rounded ends.
+// their rounded ends, lighting only rows top .. bottom - 1 (a band of a
+// frame; all rows when bottom is h).
 template <class Canvas>
 struct plotter {
     Canvas& cv;
     int w, h;
+    int top = 0, bottom = h;
 
     void line(double x0, double y0, double x1, double y1)
     {
@@ -66,10 +70,15 @@ struct plotter {
         // not wholly beyond an edge.
         if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
             return;
-        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+        if ((py0 < top && py1 < top) || (py0 >= bottom && py1 >= bottom))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) {
+            if (y >= top && y < bottom)
+                cv.light(x, y);
+        });
     }
 
-    // A segment at most a pixel long inside the picture: its two rounded
+    // A segment at most a pixel long inside the rows: its two rounded
     // ends are the whole of its line.
     void inside(double x0, double y0, double x1, double y1)
     {
