@@ -1,8 +1,8 @@
 // koch-render: writes a Koch curve to a PNG, an animated GIF or an SVG.
 // Options: -p/--preset K, -g/--generator "x,y ...", -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
-// --zoom-to with --frames, -o/--output FILE, --format F, -h/--help,
-// --version.
+// --zoom-to with --frames, --threads N, -o/--output FILE, --format F,
+// -h/--help, --version.
 #include <getopt.h>
 
 #include <cstdio>
@@ -26,7 +26,7 @@ std::string usage()
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
            "                   [--format png|gif|svg]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
-           "                   [--zoom-to Z2 --frames F] -o FILE\n"
+           "                   [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
            "  -p, --preset K       built-in curve K, 1.." + n(std::size(presets)) + " (default 1), with its placement\n"
            "  -g, --generator PTS  own generator of " + n(points_min) + " to " + n(points_max) +
@@ -55,11 +55,14 @@ std::string usage()
            "                       FILE.gif: F frames (" + n(frames_min) + ".." + n(frames_max) +
            ") zooming from Z to Z2 around\n"
            "                       the centre, 4 cs each, looping\n"
+           "      --threads N      draw a view on N threads, 1.." + n(threads_max) + " (default: every core);\n"
+           "                       the pixels are the same for every N\n"
            "  -h, --help           print this text\n"
            "      --version        print the version\n";
 }
 
-enum { opt_origin = 256, opt_scale, opt_format, opt_version, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames };
+enum { opt_origin = 256, opt_scale, opt_format, opt_version, opt_size, opt_center, opt_zoom, opt_zoom_to, opt_frames,
+       opt_threads };
 
 const option long_options[] = {
     {"preset", required_argument, nullptr, 'p'},
@@ -73,6 +76,7 @@ const option long_options[] = {
     {"zoom", required_argument, nullptr, opt_zoom},
     {"zoom-to", required_argument, nullptr, opt_zoom_to},
     {"frames", required_argument, nullptr, opt_frames},
+    {"threads", required_argument, nullptr, opt_threads},
     {"help", no_argument, nullptr, 'h'},
     {"format", required_argument, nullptr, opt_format},
     {"version", no_argument, nullptr, opt_version},
@@ -139,6 +143,9 @@ bool parse(int argc, char** argv, job& j)
             break;
         case opt_frames:
             j.frames = parse_whole(optarg, frames_min, frames_max, "frames");
+            break;
+        case opt_threads:
+            j.threads = parse_whole(optarg, 1, threads_max, "threads");
             break;
         case opt_origin: {
             const auto [x, y] = parse_pixel(optarg, "--origin");

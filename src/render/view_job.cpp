@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "render/format.h"
 #include "render/gif_file.h"
@@ -40,10 +42,10 @@ void refuse_unfinished(const zoom::view& v)
     throw failure{status_usage, view_unfinished(v)};
 }
 
-picture draw(const curve& c, const zoom::view& v)
+picture draw(const curve& c, const zoom::view& v, int threads)
 {
     picture pic;
-    if (!zoom::draw_view(c, v, pic, view_parts_max).complete)
+    if (!zoom::draw_view(c, v, pic, view_parts_max, threads).complete)
         refuse_unfinished(v);
     return pic;
 }
@@ -85,27 +87,58 @@ void write_view_svg_file(const std::string& path, const curve& c, const zoom::vi
     close_text(svg);
 }
 
-// The zoom video from v's zoom to the job's zoom-to; or else the view's
-// stages 1 to N, or its one frame at depth pixel.
+int threads_of(const job& j)
+{
+    if (j.threads > 0)
+        return j.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// Frames first .. first + count - 1 of the zoom video of j, drawn side
+// by side, a thread each, in order.
+std::vector<picture> draw_zoom_frames(const job& j, const curve& c, const zoom::view& v, int first, int count)
+{
+    std::vector<zoom::view> frames(static_cast<std::size_t>(count), v);
+    std::vector<picture> pics(frames.size());
+    std::vector<char> complete(frames.size());
+    {
+        std::vector<std::jthread> drawing;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            frames[i].zoom = zoom_between(v.zoom, j.zoom_to, first + static_cast<int>(i), j.frames);
+            drawing.emplace_back([&, i] {
+                complete[i] = zoom::draw_view(c, frames[i], pics[i], view_parts_max, 1).complete;
+            });
+        }
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (!complete[i])
+            refuse_unfinished(frames[i]);
+    return pics;
+}
+
+// The zoom video from v's zoom to the job's zoom-to, as many frames at
+// a time as there are threads; or else the view's stages 1 to N, or its
+// one frame at depth pixel.
 void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
 {
     gif_writer gif(path, v.width, v.height);
     if (!j.zoom_to.empty()) {
         const double unit = 17.0 * progress_every;  // a frame counts as a long job
         progress_begin(unit * j.frames);
-        for (int i = 0; i < j.frames; ++i) {
-            zoom::view frame = v;
-            frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-            gif.put_frame(draw(c, frame), zoom_frame_delay_cs);
-            progress_add(static_cast<long>(unit));
-        }
+        const int batch = threads_of(j);
+        for (int i = 0; i < j.frames; i += batch)
+            for (const picture& pic : draw_zoom_frames(j, c, v, i, std::min(batch, j.frames - i))) {
+                gif.put_frame(pic, zoom_frame_delay_cs);
+                progress_add(static_cast<long>(unit));
+            }
     } else if (v.depth == zoom::depth_pixel) {
-        gif.put_frame(draw(c, v), last_stage_delay_cs);
+        gif.put_frame(draw(c, v, j.threads), last_stage_delay_cs);
     } else {
         for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
             zoom::view frame = v;
             frame.depth = stage;
-            gif.put_frame(draw(c, frame), stage_delay_of(stage, v.depth));
+            gif.put_frame(draw(c, frame, j.threads), stage_delay_of(stage, v.depth));
         }
     }
     gif.close();
@@ -153,7 +186,7 @@ void run_view_job(const job& j)
     output_file out(j.output, is_binary(kind));
     write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png)
-            write_png(path, draw(c, v), v.width, v.height);
+            write_png(path, draw(c, v, j.threads), v.width, v.height);
         else if (kind == file_format::svg)
             write_view_svg_file(path, c, v);
         else
