@@ -2,7 +2,8 @@
 // drawn in bands of rows across one worker a core, and a cancel that
 // drops whatever the workers are busy with. Each worker has a spare kept
 // loaded and warm, so that a cancel costs no start-up.
-const bands_max = 16;  // workers at most, whatever the machine says
+const bands_max = 16;       // workers at most, whatever the machine says
+const bands_per_worker = 4;  // more bands than workers share out the uneven work of a frame
 
 // One worker a core, as the browser counts them.
 export function band_count() {
@@ -69,19 +70,28 @@ export class Engine {
         });
     }
 
-    // A 'draw' request of the whole view, drawn in bands of rows, one a
-    // worker, and put together: the reply of one worker drawing it all,
-    // {width, height, complete, placement, rgba}.
+    // A 'draw' request of the whole view, drawn in bands of rows handed
+    // out in turn to the workers, each taking the next as it answers, and
+    // put together: the reply of one worker drawing it all, {width,
+    // height, complete, placement, rgba}. Rejects with the first band
+    // that fails or is cancelled; no worker is then sent another band.
     async draw_bands(request) {
         const {width, height} = request.view;
-        const count = Math.min(this.slots.length, height);
+        const count = Math.min(this.slots.length * bands_per_worker, height);
         const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
-        const replies = await Promise.all(rows.slice(1).map((bottom, i) =>
-            this.call({...request, op: 'draw', band: [rows[i], bottom]}, i)));
         const rgba = new Uint8Array(4 * width * height);
-        replies.forEach((reply, i) => rgba.set(new Uint8Array(reply.rgba), 4 * width * rows[i]));
-        return {width, height, complete: replies.every((reply) => reply.complete), placement: replies[0].placement,
-                rgba: rgba.buffer};
+        let next = 0, complete = true, placement = null;
+        const work = async (index) => {
+            while (next < count) {
+                const band = next++;
+                const reply = await this.call({...request, op: 'draw', band: [rows[band], rows[band + 1]]}, index);
+                rgba.set(new Uint8Array(reply.rgba), 4 * width * rows[band]);
+                complete = complete && reply.complete;
+                placement = reply.placement;
+            }
+        };
+        await Promise.all(this.slots.map((_, index) => work(index)));
+        return {width, height, complete, placement, rgba: rgba.buffer};
     }
 
     // Stops every busy worker mid-frame, all bands of the frame; their

@@ -435,10 +435,11 @@ describe('a frame drawn in bands, one a core', () => {
         for (const cores of [1, 3, 7]) {
             const page = await open_held('#mode=explore&p=7&c=0.5,0.5&z=1e6', cores);
             await assert_matches_render(page, `${cores} bands`);
-            const bands = await page.evaluate(() => window.bands);
-            // The last frame's bands: rows 0 .. height, in `cores` bands.
-            assert.deepEqual(bands.slice(-cores).flat(), Array.from({length: cores + 1}, (_, i) => Math.floor(height * i / cores))
-                .flatMap((row, i, all) => i === 0 || i === cores ? [row] : [row, row]));
+            // The last frame's bands, four a core: rows 0 .. height in turn.
+            const count = 4 * cores;
+            const bands = (await page.evaluate(() => window.bands)).slice(-count);
+            const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
+            assert.deepEqual(bands, rows.slice(1).map((bottom, i) => [rows[i], bottom]));
             check_clean(page);
             await page.close();
         }
@@ -448,7 +449,8 @@ describe('a frame drawn in bands, one a core', () => {
         const page = await open_held('#mode=explore&p=8&c=0.25,0.433013&z=30', 3);
         await page.evaluate(() => { window.hold = true; });
         await wait_canvas(page);
-        // Every band of the first frame drawn and held; one goes through.
+        // The first band of each worker drawn and held; one goes through,
+        // and that worker is drawing its next band.
         await page.waitForFunction(() => window.held_count() >= 3, {timeout: 5000}).catch(async (e) => {
             throw new Error(`${e.message}: ${await page.evaluate(() => JSON.stringify([window.bands, window.held_count()]))}`);
         });
