@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <thread>
-#include <vector>
 
 #include "render/format.h"
 #include "render/gif_file.h"
+#include "render/in_order.h"
 #include "render/output.h"
 #include "render/picture.h"
 #include "render/png_file.h"
@@ -95,43 +95,24 @@ int threads_of(const job& j)
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-// Frames first .. first + count - 1 of the zoom video of j, drawn side
-// by side, a thread each, in order.
-std::vector<picture> draw_zoom_frames(const job& j, const curve& c, const zoom::view& v, int first, int count)
-{
-    std::vector<zoom::view> frames(static_cast<std::size_t>(count), v);
-    std::vector<picture> pics(frames.size());
-    std::vector<char> complete(frames.size());
-    {
-        std::vector<std::jthread> drawing;
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            frames[i].zoom = zoom_between(v.zoom, j.zoom_to, first + static_cast<int>(i), j.frames);
-            drawing.emplace_back([&, i] {
-                complete[i] = zoom::draw_view(c, frames[i], pics[i], view_parts_max, 1).complete;
-            });
-        }
-    }
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        if (!complete[i])
-            refuse_unfinished(frames[i]);
-    return pics;
-}
-
-// The zoom video from v's zoom to the job's zoom-to, as many frames at
-// a time as there are threads; or else the view's stages 1 to N, or its
-// one frame at depth pixel.
+// The zoom video from v's zoom to the job's zoom-to, its frames drawn
+// side by side, one a thread, and written in order; or else the view's
+// stages 1 to N, or its one frame at depth pixel.
 void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
 {
     gif_writer gif(path, v.width, v.height);
     if (!j.zoom_to.empty()) {
         const double unit = 17.0 * progress_every;  // a frame counts as a long job
         progress_begin(unit * j.frames);
-        const int batch = threads_of(j);
-        for (int i = 0; i < j.frames; i += batch)
-            for (const picture& pic : draw_zoom_frames(j, c, v, i, std::min(batch, j.frames - i))) {
-                gif.put_frame(pic, zoom_frame_delay_cs);
-                progress_add(static_cast<long>(unit));
-            }
+        const auto draw_frame = [&](int i) {
+            zoom::view frame = v;
+            frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
+            return draw(c, frame, 1);
+        };
+        in_order<picture>(j.frames, threads_of(j), draw_frame, [&](int, const picture& pic) {
+            gif.put_frame(pic, zoom_frame_delay_cs);
+            progress_add(static_cast<long>(unit));
+        });
     } else if (v.depth == zoom::depth_pixel) {
         gif.put_frame(draw(c, v, j.threads), last_stage_delay_cs);
     } else {
