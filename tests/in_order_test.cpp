@@ -1,5 +1,5 @@
 // koch-render's frames made on several threads and used in order
-// (render/in_order.h): every item once, in turn, and a failure stops
+// (zoom/in_order.h): every item once, in turn, and a failure stops
 // the rest and reaches the caller in the failing item's turn.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/in_order.h"
+#include "zoom/in_order.h"
 
 namespace {
 

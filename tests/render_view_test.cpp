@@ -243,8 +243,8 @@ TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
 }
 
 // Whatever the threads, the same bytes: a zoom video's frames drawn side
-// by side come out in order (7 frames, 3 at a time and 1 left), and a
-// view's bands make up its picture.
+// by side come out in order, a view's bands make up its picture, and an
+// SVG's parts expanded side by side come out in curve order.
 TEST(ViewCli, AnyNumberOfThreadsWritesTheSameFile)
 {
     scratch_dir dir;
@@ -252,9 +252,10 @@ TEST(ViewCli, AnyNumberOfThreadsWritesTheSameFile)
         {"-p", "6", "--center", "0.5,0.18", "--size", "320x200", "--zoom-to", "1e9", "--frames", "7"},
         {"-p", "8", "--center", "0.25,0.433013", "--size", "333x211", "--zoom", "1e50"},
         {"-p", "3", "--size", "333x211", "-d", "4"},
+        {"-p", "7", "--size", "333x211", "--zoom", "3"},
     };
     for (std::size_t k = 0; k < jobs.size(); ++k) {
-        const std::string ext = k == 0 ? ".gif" : ".png";
+        const std::string ext = k == 0 ? ".gif" : k == 3 ? ".svg" : ".png";
         std::vector<std::string> one = jobs[k], three = jobs[k], every = jobs[k];
         one.insert(one.end(), {"--threads", "1", "-o", dir / ("one" + ext)});
         three.insert(three.end(), {"--threads", "3", "-o", dir / ("three" + ext)});

@@ -4,6 +4,7 @@
 // against a plain expansion.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -90,6 +91,41 @@ TEST(Threads, AnyThreadCountDrawsTheOneThreadPixels)
         }
 }
 
+struct traced {
+    std::vector<std::array<double, 4>> segments;
+    zoom::stats st;
+};
+
+traced trace(const zoom::curve& c, const zoom::view& v, std::int64_t max_parts, int threads)
+{
+    traced t;
+    t.st = zoom::trace_view(
+        c, v, [&t](double x0, double y0, double x1, double y1) { t.segments.push_back({x0, y0, x1, y1}); },
+        max_parts, threads);
+    return t;
+}
+
+// A trace on several threads hands on the one-thread segments, to the
+// last bit, in the same order, with the same figures.
+TEST(Threads, AnyThreadCountTracesTheOneThreadSegments)
+{
+    for (const named_curve& nc : curves())
+        for (const zoom::view& v : views_of(nc.c)) {
+            SCOPED_TRACE(nc.name + ", " + name_of(v));
+            const traced one = trace(nc.c, v, 0, 1);
+            ASSERT_TRUE(one.st.complete);
+            ASSERT_FALSE(one.segments.empty());
+            for (const int t : thread_counts) {
+                SCOPED_TRACE(std::to_string(t) + " threads");
+                const traced got = trace(nc.c, v, 0, t);
+                EXPECT_TRUE(got.st.complete);
+                EXPECT_EQ(got.st.parts, one.st.parts);
+                EXPECT_EQ(got.st.deepest, one.st.deepest);
+                EXPECT_TRUE(got.segments == one.segments);
+            }
+        }
+}
+
 // The page's workers draw a frame in bands of any rows; put together,
 // they are the frame, in RGBA as the frame is.
 TEST(Threads, BandsOfAnyRowsMakeUpTheFrame)
@@ -158,6 +194,26 @@ TEST(Threads, TheWorkBoundStopsAFrameOnAnyThreadCount)
         EXPECT_TRUE(same == whole);
         const zoom::stats too_few = zoom::draw_view(c, v, short_by_one, all.parts - 1, t);
         EXPECT_FALSE(too_few.complete);
+    }
+}
+
+TEST(Threads, TheWorkBoundStopsATraceOnAnyThreadCount)
+{
+    const zoom::curve c = preset_curve(8);
+    const zoom::view v = views_of(c)[0];
+    for (const int t : {1, 2, 3, 7}) {
+        SCOPED_TRACE(std::to_string(t) + " threads");
+        const traced all = trace(c, v, 0, t);
+        ASSERT_TRUE(all.st.complete);
+        ASSERT_GT(all.st.parts, 20000);
+        const traced some = trace(c, v, 5000, t);
+        EXPECT_FALSE(some.st.complete);
+        EXPECT_LE(some.st.parts, 5000 + t * zoom::shared_budget::budget_step);
+        EXPECT_LT(some.segments.size(), all.segments.size());
+        const traced enough = trace(c, v, all.st.parts, t);
+        EXPECT_TRUE(enough.st.complete);
+        EXPECT_TRUE(enough.segments == all.segments);
+        EXPECT_FALSE(trace(c, v, all.st.parts - 1, t).st.complete);
     }
 }
 

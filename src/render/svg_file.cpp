@@ -159,7 +159,7 @@ std::string view_unfinished(const zoom::view& v)
 }
 
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
-                           const std::function<void(const std::string& why)>& refuse)
+                           const std::function<void(const std::string& why)>& refuse, int threads)
 {
     const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
                                  " segments; this view has more: choose a smaller depth or size, or a PNG";
@@ -180,7 +180,7 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
         last_x = x1;
         last_y = y1;
     };
-    const bool complete = zoom::trace_view(c, v, sink, view_parts_max).complete;
+    const bool complete = zoom::trace_view(c, v, sink, view_parts_max, threads).complete;
     if (segments > static_cast<long>(svg_segments_max))
         return too_many;
     if (!complete)

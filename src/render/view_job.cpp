@@ -8,7 +8,7 @@
 
 #include "render/format.h"
 #include "render/gif_file.h"
-#include "render/in_order.h"
+#include "zoom/in_order.h"
 #include "render/output.h"
 #include "render/picture.h"
 #include "render/png_file.h"
@@ -75,13 +75,13 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v)
+void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v, int threads)
 {
     std::ofstream svg;
     open_text(svg, path);
     const std::string why = write_view_svg(svg, c, v, [](const std::string& too_many) {
         throw failure{status_usage, too_many};  // at once, not after the whole trace
-    });
+    }, threads);
     if (!why.empty())
         throw failure{status_usage, why};
     close_text(svg);
@@ -169,7 +169,7 @@ void run_view_job(const job& j)
         if (kind == file_format::png)
             write_png(path, draw(c, v, j.threads), v.width, v.height);
         else if (kind == file_format::svg)
-            write_view_svg_file(path, c, v);
+            write_view_svg_file(path, c, v, j.threads);
         else
             write_view_gif(path, j, c, v);
     });

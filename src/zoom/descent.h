@@ -98,6 +98,19 @@ public:
         return st_;
     }
 
+    // A sink with split(part, level) is handed the parts whose length is
+    // at most `px` pixels, in curve order, in place of their expansion:
+    // each is expanded on its own by run_part.
+    void split_at(double px) { split_len2_ = px * px; }
+
+    // The expansion of one part handed on by split(), as run() would
+    // have expanded it there.
+    stats run_part(const fine_part& part, int level)
+    {
+        fine(part, level);
+        return st_;
+    }
+
     // Parts visited and not yet added to the shared budget.
     std::int64_t unspent() const { return st_.parts - spent_; }
 
@@ -114,6 +127,7 @@ private:
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
     double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
     double covered_len2_ = 0;  // and one this short skipped where its pixels are all lit
+    double split_len2_ = -1;   // a part this short (squared) is handed to the sink's split()
     // The leaves' ends are within this of where exact arithmetic puts them.
     static constexpr double covered_margin = 1e-4;
 
@@ -263,6 +277,12 @@ private:
                 return;
             const item q = stack.back();
             stack.pop_back();
+            if constexpr (requires { sink_.split(top, 0); }) {
+                if (q.dx * q.dx + q.dy * q.dy <= split_len2_) {
+                    sink_.split(fine_part{{q.ax, q.ay}, {q.dx, q.dy}, q.left}, q.level);
+                    continue;  // counted by the descent that takes it
+                }
+            }
             ++st_.parts;
             st_.deepest = std::max(st_.deepest, q.level);
             const double len2 = q.dx * q.dx + q.dy * q.dy;

@@ -1,11 +1,14 @@
 // The view engine's entry points: a plan, then one descent into a
-// picture or a trace, or one descent a band of rows on several threads.
+// picture or a trace; on several threads, one descent a band of rows of
+// a picture, or a trace's small parts expanded side by side and handed
+// on in curve order.
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "zoom/band.h"
 #include "zoom/descent.h"
+#include "zoom/in_order.h"
 #include "zoom/plan.h"
 #include "zoom/plot.h"
 #include "zoom/view.h"
@@ -18,8 +21,15 @@ namespace {
 // frame; each band adds the parts near its edges, visited twice.
 constexpr int bands_per_thread = 4;
 
+// A trace on several threads expands parts this long (pixels) and
+// shorter side by side.
+constexpr double trace_split_px = 32;
+
 int threads_of(int threads)
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a WebAssembly build without threads: the page's workers split a frame
+#endif
     if (threads > 0)
         return threads;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -97,6 +107,81 @@ stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t,
     return sum_of(results, max_parts);
 }
 
+struct segment {
+    double x0, y0, x1, y1;
+};
+
+// A trace's segments, kept.
+struct collector {
+    std::vector<segment>& out;
+    void line(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
+    void inside(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
+    bool covered(double, double, double) const { return false; }
+};
+
+// A part split off a trace, with the number of segments ahead of it.
+struct split_part {
+    fine_part part;
+    int level;
+    std::size_t after;
+};
+
+// The first pass of a trace on several threads: the segments of the
+// parts above the split and the parts split off, in curve order.
+struct splitter : collector {
+    std::vector<split_part>& parts;
+    void split(const fine_part& q, int level) { parts.push_back({q, level, out.size()}); }
+};
+
+// The trace of a checked plan on `threads` threads (more than one): the
+// descent down to parts trace_split_px long, then those parts expanded
+// side by side, their segments handed to the sink in curve order on the
+// calling thread. The same segments, in the same order, and the same
+// stats as one descent; the work bound as for bands.
+stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads)
+{
+    shared_budget budget(max_parts);
+    std::vector<segment> top;
+    std::vector<split_part> parts;
+    splitter split{{top}, parts};
+    descent<splitter> first(p, split, max_parts, {}, &budget);
+    first.split_at(trace_split_px);
+    std::vector<stats> all{first.run()};
+    if (max_parts > 0)
+        budget.spend(first.unspent());
+    std::size_t handed = 0;
+    const auto hand_top = [&](std::size_t upto) {
+        for (; handed < upto; ++handed)
+            sink(top[handed].x0, top[handed].y0, top[handed].x1, top[handed].y1);
+    };
+    struct expanded {
+        std::vector<segment> segments;
+        stats st;
+    };
+    const auto expand = [&](int i) {
+        expanded e;
+        if (budget.passed()) {
+            e.st.complete = false;
+            return e;
+        }
+        collector keep{e.segments};
+        descent<collector> d(p, keep, max_parts, {}, &budget);
+        const split_part& q = parts[static_cast<std::size_t>(i)];
+        e.st = d.run_part(q.part, q.level);
+        if (max_parts > 0)
+            budget.spend(d.unspent());
+        return e;
+    };
+    in_order<expanded>(static_cast<int>(parts.size()), threads, expand, [&](int i, const expanded& e) {
+        hand_top(parts[static_cast<std::size_t>(i)].after);
+        for (const segment& s : e.segments)
+            sink(s.x0, s.y0, s.x1, s.y1);
+        all.push_back(e.st);
+    });
+    hand_top(top.size());
+    return sum_of(all, max_parts);
+}
+
 void fill_black(std::uint8_t* rgba, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i) {
@@ -120,11 +205,13 @@ std::string check_view(const curve& c, const view& v)
     return make_plan(c, v, p);
 }
 
-stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts)
+stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts, int threads)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
+    if (threads_of(threads) > 1)
+        return trace_plan(p, sink, max_parts, threads_of(threads));
     tracer t{sink};
     descent<tracer> d(p, t, max_parts);
     return d.run();

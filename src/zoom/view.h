@@ -5,8 +5,9 @@
 // doubles in the view's own frame; parts whose region misses the picture
 // are cut before they are expanded.
 //
-// Threads: what draws takes a thread count, 0 for every core. Several
-// threads split the picture into bands of rows, each band drawn by a
+// Threads: what draws or traces takes a thread count, 0 for every core
+// (one in a WebAssembly build without threads). Several threads split a
+// picture into bands of rows, each band drawn by a
 // descent of its own that cuts the parts missing its rows and lights
 // only its rows, so no two threads write the same pixel and the picture
 // is the one-thread picture, pixel for pixel. Thread count 1 is one
@@ -88,9 +89,12 @@ std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, s
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,
 // clipped near the picture. A one-pixel part is a segment from its start
-// to its end.
+// to its end. On several threads, the small parts are expanded side by
+// side and their segments handed on in curve order, all on the calling
+// thread: the same segments in the same order, and the same stats, as
+// on one thread (but for a frame stopped by the work bound).
 using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
 stats trace_view(const curve& c, const view& v, const segment_sink& sink,
-                 std::int64_t max_parts = 0);
+                 std::int64_t max_parts = 0, int threads = 0);
 
 }  // namespace zoom
