@@ -4,6 +4,7 @@
 // on in curve order.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "zoom/band.h"
@@ -41,16 +42,29 @@ std::size_t row_bytes(const plan& p, int bytes_per_pixel)
     return static_cast<std::size_t>(p.width) * static_cast<std::size_t>(bytes_per_pixel);
 }
 
+// A part split off a descent, for another descent to expand: for a
+// trace, with the number of segments ahead of it.
+struct split_part {
+    fine_part part;
+    int level;
+    std::size_t after = 0;
+};
+
 // Draws rows `rows` of a checked plan into `pix`, which holds those rows,
-// Bytes bytes a pixel, already cleared.
+// Bytes bytes a pixel, already cleared: the whole descent, or the
+// expansion of the parts `tops`.
 template <int Bytes>
 stats draw_rows(const plan& p, band rows, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink,
-                std::int64_t max_parts, shared_budget* shared)
+                std::int64_t max_parts, shared_budget* shared, const std::vector<split_part>* tops = nullptr)
 {
     canvas<Bytes> cv{pix, p.width, ink, rows.top};
     plotter<canvas<Bytes>> pl{cv, p.width, p.height, rows.top, rows.bottom};
     descent<plotter<canvas<Bytes>>> d(p, pl, max_parts, rows, shared);
-    stats s = d.run();
+    stats s;
+    if (tops == nullptr)
+        s = d.run();
+    for (std::size_t i = 0; tops != nullptr && i < tops->size() && s.complete; ++i)
+        s = d.run_part((*tops)[i].part, (*tops)[i].level);
     s.lit = cv.lit;
     if (shared != nullptr && max_parts > 0)
         shared->spend(d.unspent());
@@ -72,9 +86,20 @@ stats sum_of(const std::vector<stats>& bands, std::int64_t max_parts)
     return all;
 }
 
+// The plotter of the first pass of a picture on several threads: it draws
+// the long lines of the coarse levels and hands on the parts that come
+// to the doubles.
+template <int Bytes>
+struct splitting_plotter : plotter<canvas<Bytes>> {
+    std::vector<split_part>& parts;
+    void split(const fine_part& q, int level) { parts.push_back({q, level}); }
+};
+
 // Draws a checked plan into `pix`, Bytes bytes a pixel, already cleared:
-// the whole picture on one thread, or bands of rows handed out in turn
-// to `threads` threads.
+// the whole picture on one thread; or on `threads` threads, the coarse
+// levels once (in fixed point, the costly ones deep down) on the calling
+// thread, then the parts they hand to the doubles expanded in bands of
+// rows handed out in turn.
 template <int Bytes>
 stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink,
                 std::int64_t max_parts, int threads)
@@ -83,8 +108,19 @@ stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t,
     if (threads == 1)
         return draw_rows<Bytes>(p, band{0, p.height}, pix, ink, max_parts, nullptr);
     const int count = std::min(p.height, threads * bands_per_thread);
-    std::vector<stats> results(static_cast<std::size_t>(count));
+    std::vector<stats> results(static_cast<std::size_t>(count) + 1);
     shared_budget budget(max_parts);
+    std::vector<split_part> tops;
+    {
+        canvas<Bytes> cv{pix, p.width, ink, 0};
+        splitting_plotter<Bytes> first{{cv, p.width, p.height, 0, p.height}, tops};
+        descent<splitting_plotter<Bytes>> d(p, first, max_parts, {}, &budget);
+        d.split_at(HUGE_VAL);
+        results.back() = d.run();
+        results.back().lit = cv.lit;
+        if (max_parts > 0)
+            budget.spend(d.unspent());
+    }
     std::atomic<int> next{0};
     const auto work = [&] {
         for (int b = next++; b < count; b = next++) {
@@ -95,7 +131,7 @@ stats draw_plan(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t,
             const band rows{p.height * b / count, p.height * (b + 1) / count};
             results[static_cast<std::size_t>(b)] =
                 draw_rows<Bytes>(p, rows, pix + static_cast<std::size_t>(rows.top) * row_bytes(p, Bytes), ink,
-                                 max_parts, &budget);
+                                 max_parts, &budget, &tops);
         }
     };
     std::vector<std::thread> helpers;
@@ -117,13 +153,6 @@ struct collector {
     void line(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
     void inside(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
     bool covered(double, double, double) const { return false; }
-};
-
-// A part split off a trace, with the number of segments ahead of it.
-struct split_part {
-    fine_part part;
-    int level;
-    std::size_t after;
 };
 
 // The first pass of a trace on several threads: the segments of the
