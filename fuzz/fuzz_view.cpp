@@ -1,9 +1,9 @@
 // The view engine: generators that contract or not, placements, centres,
 // zooms, sizes and depths made from the input, drawn under a work bound.
 // A refused view must say why in one line; an accepted one must draw a
-// picture of its size whose count of lit pixels is right, trace at least
-// the parts it draws (drawing skips parts whose pixels are all lit), and
-// on three threads draw the same picture and trace the same segments.
+// picture of its size whose count of lit pixels is right, trace the same
+// parts as it draws, and on three threads draw the same picture and
+// trace the same segments.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -97,13 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
         ++segments;
     }, parts_max, 1);
-    if (!finite)
+    if (!finite || traced.parts != drawn.parts || traced.deepest != drawn.deepest ||
+        traced.complete != drawn.complete)
         std::abort();
     // Well within the bound, so that where a descent checks it cannot matter.
     if (!traced.complete || traced.parts >= parts_max)
         return 0;
-    if (!drawn.complete || drawn.parts > traced.parts || drawn.deepest > traced.deepest)
-        std::abort();
 
     std::vector<std::uint8_t> banded;
     const zoom::stats in_bands = zoom::draw_view(c, v, banded, 0, 3);

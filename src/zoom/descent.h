@@ -19,10 +19,6 @@
 
 namespace zoom {
 
-// Pixel mode: a part whose disk has at most this radius, in pixels, is
-// skipped when every pixel it could light is lit already.
-constexpr double covered_px = 1.5;
-
 // A part in the view's pixel frame: y down, so the generator acts
 // conjugated. a is the start, d the vector to the end.
 struct fine_part {
@@ -73,7 +69,6 @@ public:
             // most 64 pixels across, with enough contraction.
             const double levels = std::log(128.0) / -std::log(p.bound.ratio);
             inside_len2_ = levels <= 300 ? 64.0 * 64.0 / l2 : 0;
-            covered_len2_ = covered_px * covered_px / l2;
         }
     }
 
@@ -126,10 +121,7 @@ private:
     stats st_;
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
     double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
-    double covered_len2_ = 0;  // and one this short skipped where its pixels are all lit
     double split_len2_ = -1;   // a part this short (squared) is handed to the sink's split()
-    // The leaves' ends are within this of where exact arithmetic puts them.
-    static constexpr double covered_margin = 1e-4;
 
     double reach(int left) const
     {
@@ -290,10 +282,6 @@ private:
                 sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
                 continue;
             }
-            if (q.left < 0 && len2 <= covered_len2_ &&
-                sink_.covered(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx,
-                              std::sqrt(len2) * p_.bound.limit + covered_margin))
-                continue;
             if (q.left < 0 && len2 <= inside_len2_ &&
                 wholly_inside(q.ax + cx * q.dx + cy * q.dy, q.ay + cx * q.dy - cy * q.dx, std::sqrt(len2) * p_.bound.limit)) {
                 --st_.parts;
@@ -338,11 +326,6 @@ private:
         if (len2 <= leaf2_) {
             sink_.inside(ax, ay, ax + dx, ay + dy);
             return;
-        }
-        if (len2 <= covered_len2_) {
-            const double cx = p_.bound.center.real(), cy = p_.bound.center.imag();
-            if (sink_.covered(ax + cx * dx + cy * dy, ay + cx * dy - cy * dx, std::sqrt(len2) * p_.bound.limit + covered_margin))
-                return;
         }
         for (std::size_t i = 0; i < hc_.size() && st_.complete; ++i) {
             const double gx = p_.g[i].real(), gy = p_.g[i].imag();

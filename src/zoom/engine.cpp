@@ -152,7 +152,6 @@ struct collector {
     std::vector<segment>& out;
     void line(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
     void inside(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
-    bool covered(double, double, double) const { return false; }
 };
 
 // The first pass of a trace on several threads: the segments of the

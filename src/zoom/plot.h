@@ -3,7 +3,6 @@
 // hands segments on. No failures.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -32,12 +31,6 @@ struct canvas {
         lit += px[0] == 0;
         std::memcpy(px, ink.data(), Bytes);
     }
-
-    bool lit_at(int x, int y) const
-    {
-        return pix[(static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
-                   Bytes] != 0;
-    }
 };
 
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
@@ -56,8 +49,6 @@ struct tracer {
     const segment_sink& f;
     void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
     void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
-    // A trace hands on every segment, lit or not.
-    bool covered(double, double, double) const { return false; }
 };
 
 // Draws segments into the canvas with the viewer's line walk between
@@ -93,20 +84,6 @@ struct plotter {
     {
         cv.light(static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5));
         cv.light(static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
-    }
-
-    // Whether every pixel of the rows that a point within r of (x, y)
-    // rounds to is lit already: then a part within that disk, whose
-    // leaves' ends lie in it, can light nothing more.
-    bool covered(double x, double y, double r) const
-    {
-        const int x0 = std::max(pixel_of(x - r), 0), x1 = std::min(pixel_of(x + r), w - 1);
-        const int y0 = std::max(pixel_of(y - r), top), y1 = std::min(pixel_of(y + r), bottom - 1);
-        for (int py = y0; py <= y1; ++py)
-            for (int px = x0; px <= x1; ++px)
-                if (!cv.lit_at(px, py))
-                    return false;
-        return true;
     }
 };
 
