@@ -2,8 +2,10 @@
 // for an own generator and for the plane-filling named curves, placed
 // as koch-render places them, at zoom 1, 1e6 and 1e100, centred on
 // generator point 1, which lies on the curve (every stage passes through
-// it), written as the exact decimal of its double. Counters: parts
-// visited, pixels lit and parts per lit pixel a frame.
+// it), written as the exact decimal of its double; on one thread and on
+// every core (threads 0). Counters: parts visited and pixels lit a
+// frame, and parts per lit pixel, the cost of a frame that the descent's
+// stopping rule sets.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ std::string exact_decimal(double v)
     return text;
 }
 
-void run_frame(benchmark::State& state, const zoom::curve& c, const std::string& label, const char* zoom_text)
+void run_frame(benchmark::State& state, const zoom::curve& c, const std::string& label, const char* zoom_text,
+               int threads)
 {
     zoom::view v;
     v.width = 1280;
@@ -43,18 +46,19 @@ void run_frame(benchmark::State& state, const zoom::curve& c, const std::string&
     std::vector<std::uint8_t> pic;
     zoom::stats s;
     for (auto _ : state)
-        s = zoom::draw_view(c, v, pic);
+        s = zoom::draw_view(c, v, pic, 0, threads);
     state.counters["parts"] = static_cast<double>(s.parts);
     state.counters["lit"] = static_cast<double>(s.lit);
+    state.counters["parts_per_lit"] = s.lit > 0 ? static_cast<double>(s.parts) / static_cast<double>(s.lit) : 0;
     state.counters["deepest"] = s.deepest;
-    state.counters["parts/lit"] = s.lit > 0 ? static_cast<double>(s.parts) / static_cast<double>(s.lit) : 0;
-    state.SetLabel(label + ", zoom " + v.zoom);
+    state.SetLabel(label + ", zoom " + v.zoom + (threads == 1 ? ", 1 thread" : ", every core"));
 }
 
 void frame(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
-    run_frame(state, preset_curve(k), "preset " + std::to_string(k), zooms[state.range(1)]);
+    run_frame(state, preset_curve(k), "preset " + std::to_string(k), zooms[state.range(1)],
+              static_cast<int>(state.range(2)));
 }
 
 // A generator whose steps g_i+1 - g_i are not all exact doubles.
@@ -66,7 +70,7 @@ void own_frame(benchmark::State& state)
         state.SkipWithError(why.c_str());
         return;
     }
-    run_frame(state, c, "0,0 0.3,0.1 0.5,0.4 0.7,0.1 1,0", zooms[state.range(0)]);
+    run_frame(state, c, "0,0 0.3,0.1 0.5,0.4 0.7,0.1 1,0", zooms[state.range(0)], static_cast<int>(state.range(1)));
 }
 
 // Curves whose copies run backwards or mirrored, which fill the plane.
@@ -79,10 +83,10 @@ void named_frame(benchmark::State& state)
         state.SkipWithError(why.c_str());
         return;
     }
-    run_frame(state, c, plane_filling[state.range(0)], zooms[state.range(1)]);
+    run_frame(state, c, plane_filling[state.range(0)], zooms[state.range(1)], static_cast<int>(state.range(2)));
 }
 
-// The preset frames again, in colour (viridis, RGBA as the page takes
+// The preset frames again, on one thread, in colour (viridis, RGBA as the page takes
 // them): compare with `frame`, whose RGBA twin draw_view_rgba costs the
 // same as its mask.
 void palette_frame(benchmark::State& state)
@@ -100,7 +104,7 @@ void palette_frame(benchmark::State& state)
     std::vector<std::uint8_t> rgba(4u * 1280 * 800);
     zoom::stats s;
     for (auto _ : state)
-        if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), s); !why.empty())
+        if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), s, 0, 1); !why.empty())
             state.SkipWithError(why.c_str());
     state.counters["lit"] = static_cast<double>(s.lit);
     state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", viridis");
@@ -120,14 +124,19 @@ void rgba_frame(benchmark::State& state)
     std::vector<std::uint8_t> rgba(4u * 1280 * 800);
     zoom::stats s;
     for (auto _ : state)
-        if (const std::string why = zoom::draw_view_rgba(c, v, rgba.data(), s); !why.empty())
+        if (const std::string why = zoom::draw_view_rgba(c, v, rgba.data(), s, 0, 1); !why.empty())
             state.SkipWithError(why.c_str());
     state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", one colour");
 }
 
-BENCHMARK(frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(own_frame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+// Arguments: preset or curve, zoom (index), threads (1, or 0 for every core).
+BENCHMARK(frame)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(own_frame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// One thread each: the cost of colour.
 BENCHMARK(rgba_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(palette_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
 // The view engine: generators that contract or not, placements, centres,
 // zooms, sizes and depths made from the input, drawn under a work bound.
 // A refused view must say why in one line; an accepted one must draw a
-// picture of its size whose count of lit pixels is right, and trace the
-// same parts as it draws.
+// picture of its size whose count of lit pixels is right, trace the same
+// parts as it draws, and on three threads draw the same picture and
+// trace the same segments.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string why = zoom::check_view(c, v);
     std::vector<std::uint8_t> pic;
-    const zoom::stats drawn = zoom::draw_view(c, v, pic, parts_max);
+    const zoom::stats drawn = zoom::draw_view(c, v, pic, parts_max, 1);
     if (!why.empty()) {
         if (why.find('\n') != std::string::npos || !pic.empty() || drawn.complete)
             std::abort();
@@ -101,11 +102,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     bool finite = true;
+    long segments = 0;
     const zoom::stats traced = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
         finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
-    }, parts_max);
+        ++segments;
+    }, parts_max, 1);
     if (!finite || traced.parts != drawn.parts || traced.deepest != drawn.deepest ||
         traced.complete != drawn.complete)
+        std::abort();
+    // Well within the bound, so that where a descent checks it cannot matter.
+    if (!traced.complete || traced.parts >= parts_max)
+        return 0;
+
+    std::vector<std::uint8_t> banded;
+    const zoom::stats in_bands = zoom::draw_view(c, v, banded, 0, 3);
+    if (!in_bands.complete || in_bands.lit != drawn.lit || banded != pic)
+        std::abort();
+    long split_segments = 0;
+    const zoom::stats split = zoom::trace_view(c, v, [&](double, double, double, double) { ++split_segments; },
+                                               parts_max, 3);
+    if (!split.complete || split.parts != traced.parts || split.deepest != traced.deepest ||
+        split_segments != segments)
         std::abort();
     return 0;
 }

@@ -120,6 +120,9 @@ const bad_view bad_views[] = {
      "the generator does not contract (segment 1 is as long as the base segment or longer)"},
     {{"-g", "0,0 1,1 1,0", "--zoom", "2", "-o", "@/a.png"}, "choose a finite depth"},
     {{"-d", "pixels", "-o", "@/a.png"}, "depth: 'pixels' is not a whole number"},
+    {{"--threads", "0", "--zoom", "2", "-o", "@/a.png"}, "threads: '0' is not within 1..256"},
+    {{"--threads", "257", "--zoom", "2", "-o", "@/a.png"}, "threads: '257' is not within 1..256"},
+    {{"--threads", "two", "--zoom", "2", "-o", "@/a.png"}, "threads: 'two' is not a whole number"},
 };
 
 TEST(ViewCli, BadInputIsRefusedWithOneLineAndNoFile)
@@ -237,6 +240,34 @@ TEST(ViewCli, ZoomVideoGoesFromOneZoomToTheOther)
     }
     EXPECT_EQ(gif.frames.front(), read_png(dir / "z1.png"));
     EXPECT_EQ(gif.frames.back(), read_png(dir / "z16.png"));
+}
+
+// Whatever the threads, the same bytes: a zoom video's frames drawn side
+// by side come out in order, a view's bands make up its picture, and an
+// SVG's parts expanded side by side come out in curve order.
+TEST(ViewCli, AnyNumberOfThreadsWritesTheSameFile)
+{
+    scratch_dir dir;
+    const std::vector<std::vector<std::string>> jobs = {
+        {"-p", "6", "--center", "0.5,0.18", "--size", "320x200", "--zoom-to", "1e9", "--frames", "7"},
+        {"-p", "8", "--center", "0.25,0.433013", "--size", "333x211", "--zoom", "1e50"},
+        {"-p", "3", "--size", "333x211", "-d", "4"},
+        {"-p", "7", "--size", "333x211", "--zoom", "3"},
+    };
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const std::string ext = k == 0 ? ".gif" : k == 3 ? ".svg" : ".png";
+        std::vector<std::string> one = jobs[k], three = jobs[k], every = jobs[k];
+        one.insert(one.end(), {"--threads", "1", "-o", dir / ("one" + ext)});
+        three.insert(three.end(), {"--threads", "3", "-o", dir / ("three" + ext)});
+        every.insert(every.end(), {"-o", dir / ("every" + ext)});
+        run_ok(one);
+        run_ok(three);
+        run_ok(every);
+        const std::string want = read_text(dir / ("one" + ext));
+        EXPECT_GT(want.size(), 100u) << "job " << k;
+        EXPECT_EQ(read_text(dir / ("three" + ext)), want) << "job " << k;
+        EXPECT_EQ(read_text(dir / ("every" + ext)), want) << "job " << k;
+    }
 }
 
 // A zoom's digits alone may be beyond a double: 1 and 400 zeros, times

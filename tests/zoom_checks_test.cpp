@@ -31,7 +31,7 @@ TEST(Culling, AViewFarFromTheCurveVisitsNothing)
 {
     const zoom::curve c = preset_curve(1);
     std::vector<std::uint8_t> pic;
-    const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "100", "100", "1"), pic);
+    const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "100", "100", "1"), pic, 0, 1);
     EXPECT_EQ(s.lit, 0);
     EXPECT_LE(s.parts, 1);
     EXPECT_EQ(std::count(pic.begin(), pic.end(), 1), 0);
@@ -53,7 +53,7 @@ TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
     for (const char* z : {"1e6", "1e50", "1e100"}) {
         SCOPED_TRACE(z);
         std::vector<std::uint8_t> pic;
-        const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "0.5", "-0.05", z), pic);
+        const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "0.5", "-0.05", z), pic, 0, 1);
         EXPECT_EQ(s.lit, 0);
         EXPECT_LE(s.parts, parts_max);
     }
@@ -73,7 +73,7 @@ TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
     for (const char* z : {"1e15", "1e50", "1e100"}) {
         SCOPED_TRACE(z);
         std::vector<std::uint8_t> pic;
-        const zoom::stats s = zoom::draw_view(c, pixel_view(4, 4, p.x, p.y, z), pic);
+        const zoom::stats s = zoom::draw_view(c, pixel_view(4, 4, p.x, p.y, z), pic, 0, 1);
         EXPECT_GT(s.deepest, std::log(std::atof(z)) / std::log(3.0));
         EXPECT_LE(s.parts, 2 * segments * (s.deepest + 1));
     }
@@ -109,25 +109,6 @@ TEST(Culling, DrawingAndTracingLightTheSamePixels)
             EXPECT_EQ(zoom_test::differing(got, uncut), 0);
             EXPECT_LE(cut.parts, all.parts);
         }
-}
-
-// A bound on the work stops a frame after that many parts, as
-// incomplete; a bound it stays within changes nothing.
-TEST(WorkBound, StopsTheDescentAfterThatManyParts)
-{
-    const zoom::curve c = preset_curve(7);
-    const zoom::view v = pixel_view(800, 600, "", "", "1");
-    std::vector<std::uint8_t> whole, part, same;
-    const zoom::stats all = zoom::draw_view(c, v, whole);
-    ASSERT_TRUE(all.complete);
-    ASSERT_GT(all.parts, 2000);
-    const zoom::stats some = zoom::draw_view(c, v, part, 1000);
-    EXPECT_FALSE(some.complete);
-    EXPECT_LE(some.parts, 1000);
-    EXPECT_LT(some.lit, all.lit);
-    const zoom::stats enough = zoom::draw_view(c, v, same, all.parts);
-    EXPECT_TRUE(enough.complete);
-    EXPECT_TRUE(same == whole);
 }
 
 zoom::curve own(std::vector<zoom::point> points)

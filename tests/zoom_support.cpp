@@ -188,7 +188,7 @@ std::int64_t image::count() const
 image drawn(const zoom::curve& c, const zoom::view& v, zoom::stats* st)
 {
     image im{v.width, v.height, {}};
-    const zoom::stats s = zoom::draw_view(c, v, im.pix);
+    const zoom::stats s = zoom::draw_view(c, v, im.pix, 0, 1);
     if (st != nullptr)
         *st = s;
     return im;

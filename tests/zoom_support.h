@@ -28,6 +28,7 @@ struct image {
     std::int64_t count() const;
 };
 
+// The one-thread picture, the reference that other thread counts are held to.
 image drawn(const zoom::curve& c, const zoom::view& v, zoom::stats* st = nullptr);
 
 // Pixels lit in one picture and not in the other.

@@ -355,7 +355,7 @@ TEST(RgbaFrame, IsTheMaskInColour)
         const image mask = drawn(c, t.v, &mask_stats);
         std::vector<std::uint8_t> rgba(mask.pix.size() * 4, 77);
         zoom::stats st;
-        ASSERT_EQ(zoom::draw_view_rgba(c, t.v, rgba.data(), st), "");
+        ASSERT_EQ(zoom::draw_view_rgba(c, t.v, rgba.data(), st, 0, 1), "");
         EXPECT_EQ(st.lit, mask_stats.lit);
         EXPECT_EQ(st.parts, mask_stats.parts);
         EXPECT_GT(st.lit, 0);

@@ -197,16 +197,19 @@ EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
     return preset_numbers.data();
 }
 
-// One frame of the explorer: the view of the curve in `numbers` (see
-// curve_of; its placement written back when asked for) checked and drawn
-// with one plan into `rgba`, width x height x 4 bytes, yellow on opaque
-// black or in `colours` (see colouring_of), stopping after max_parts parts (0: no bound). stats gets
+// Rows top .. bottom - 1 of one frame of the explorer, a band of it or
+// all of it: the view of the curve in `numbers` (see curve_of; its
+// placement written back when asked for) checked and drawn with one plan
+// into `rgba`, width x (bottom - top) x 4 bytes, yellow on opaque black
+// or in `colours` (see colouring_of), stopping after max_parts parts (0:
+// no bound). The bands of a frame put together are the frame. stats gets
 // complete (1 or 0), parts, lit pixels and the curve's similarity
 // dimension (NaN when it does not contract). Returns "" or why the view
 // cannot be drawn, `rgba` untouched then.
 EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
                                             const char* cy, const char* zoom_text, int depth, const char* colours,
-                                            double max_parts, std::uint8_t* rgba, double* stats)
+                                            int top, int bottom, double max_parts, std::uint8_t* rgba,
+                                            double* stats)
 {
     curve c;
     if (std::string why = curve_of(numbers, depth, c); !why.empty())
@@ -215,10 +218,8 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
     if (std::string why = colouring_of(colours, col); !why.empty())
         return result(why);
     zoom::stats st;
-    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
-    const auto bound = static_cast<std::int64_t>(max_parts);
-    if (std::string why = col.is_default() ? zoom::draw_view_rgba(c, v, rgba, st, bound)
-                                           : zoom::draw_view_colours(c, v, col, rgba, st, bound);
+    if (std::string why = zoom::draw_band_rgba(c, view_of(width, height, cx, cy, zoom_text, depth), top, bottom,
+                                               rgba, st, static_cast<std::int64_t>(max_parts), col);
         !why.empty())
         return result(why);
     stats[0] = st.complete ? 1 : 0;

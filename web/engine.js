@@ -1,17 +1,33 @@
-// The page's side of the engine worker: requests as promises, and a
-// cancel that drops whatever the worker is busy with. A second worker
-// is kept loaded and warm, so that a cancel costs no start-up.
+// The page's side of the engine workers: requests as promises, frames
+// drawn in bands of rows across one worker a core, and a cancel that
+// drops whatever the workers are busy with. Each worker has a spare kept
+// loaded and warm, so that a cancel costs no start-up.
+const bands_max = 16;       // workers at most, whatever the machine says
+const bands_per_worker = 4;  // more bands than workers share out the uneven work of a frame
+
+// One worker a core, as the browser counts them.
+export function band_count() {
+    return Math.max(1, Math.min(bands_max, navigator.hardwareConcurrency || 1));
+}
+
 export class Engine {
-    constructor() {
+    constructor(count = band_count()) {
         this.next_id = 1;
-        this.pending = new Map();  // id -> {resolve, reject}, for the active worker
-        this.active = this.start();
-        this.spare = this.start();
-        this.ready = this.active.ready;  // resolves with {limits, presets, curves} once the first worker has loaded
+        this.slots = Array.from({length: count}, () => this.slot());
+        this.ready = this.slots[0].active.ready;  // resolves with {limits, presets, curves} once the first worker has loaded
     }
 
-    // A new worker and the promise of its module being loaded.
-    start() {
+    // A worker with its spare; pending maps id -> {resolve, reject} for
+    // the active one.
+    slot() {
+        const slot = {pending: new Map()};
+        slot.active = this.start(slot);
+        slot.spare = this.start(slot);
+        return slot;
+    }
+
+    // A new worker of the slot and the promise of its module being loaded.
+    start(slot) {
         const worker = new Worker(new URL('./worker.js', import.meta.url), {type: 'module'});
         const ready = new Promise((resolve, reject) => {
             worker.onmessage = (event) => {
@@ -20,8 +36,8 @@ export class Engine {
                     return resolve({limits: msg.limits, presets: msg.presets, curves: msg.curves});
                 if (msg.failed)
                     return reject(new Error(msg.failed));
-                if (worker === this.active.worker)
-                    this.answer(msg);
+                if (worker === slot.active.worker)
+                    this.answer(slot, msg);
             };
             worker.onerror = (event) => {
                 event.preventDefault();
@@ -32,36 +48,68 @@ export class Engine {
         return {worker, ready};
     }
 
-    answer(msg) {
-        const call = this.pending.get(msg.id);
+    answer(slot, msg) {
+        const call = slot.pending.get(msg.id);
         if (!call)
             return;
-        this.pending.delete(msg.id);
+        slot.pending.delete(msg.id);
         if (msg.error)
             call.reject(new Error(msg.error));
         else
             call.resolve(msg);
     }
 
-    // Sends one request; resolves with the worker's reply.
-    call(request) {
+    // Sends one request to the first worker, or to worker `index`;
+    // resolves with its reply.
+    call(request, index = 0) {
+        const slot = this.slots[index];
         const id = this.next_id++;
         return new Promise((resolve, reject) => {
-            this.pending.set(id, {resolve, reject});
-            this.active.worker.postMessage({...request, id});
+            slot.pending.set(id, {resolve, reject});
+            slot.active.worker.postMessage({...request, id});
         });
     }
 
-    // Stops the active worker mid-frame; the spare takes over and a new
-    // spare starts loading. Pending requests are answered with Cancelled.
+    // A 'draw' request of the whole view, drawn in bands of rows handed
+    // out in turn to the workers, each taking the next as it answers, and
+    // put together: the reply of one worker drawing it all, {width,
+    // height, complete, placement, rgba}. Rejects with the first band
+    // that fails or is cancelled; no worker is then sent another band.
+    async draw_bands(request) {
+        const {width, height} = request.view;
+        const count = Math.min(this.slots.length * bands_per_worker, height);
+        const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
+        const rgba = new Uint8Array(4 * width * height);
+        let next = 0, complete = true, placement = null, dimension = NaN;
+        const work = async (index) => {
+            while (next < count) {
+                const band = next++;
+                const reply = await this.call({...request, op: 'draw', band: [rows[band], rows[band + 1]]}, index);
+                rgba.set(new Uint8Array(reply.rgba), 4 * width * rows[band]);
+                complete = complete && reply.complete;
+                placement = reply.placement;
+                dimension = reply.dimension;
+            }
+        };
+        await Promise.all(this.slots.map((_, index) => work(index)));
+        return {width, height, complete, placement, dimension, rgba: rgba.buffer};
+    }
+
+    // Stops every busy worker mid-frame, all bands of the frame; their
+    // spares take over and new spares start loading. Pending requests
+    // are answered with Cancelled.
     cancel() {
-        this.active.worker.terminate();
-        const dropped = [...this.pending.values()];
-        this.pending.clear();
-        this.active = this.spare;
-        this.spare = this.start();
-        for (const call of dropped)
-            call.reject(new Cancelled());
+        for (const slot of this.slots) {
+            if (slot.pending.size === 0)
+                continue;
+            slot.active.worker.terminate();
+            const dropped = [...slot.pending.values()];
+            slot.pending.clear();
+            slot.active = slot.spare;
+            slot.spare = this.start(slot);
+            for (const call of dropped)
+                call.reject(new Cancelled());
+        }
     }
 }
 

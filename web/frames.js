@@ -1,6 +1,7 @@
 // The explorer's frames: asks the engine for the current view, coarse
-// first when frames are slow, drops answers for older views, and puts
-// the pixels on the canvas. Every request cancels the frame being drawn;
+// first when frames are slow (on one worker), then in full in bands
+// across all workers; drops answers for older views, and puts the
+// pixels on the canvas, a whole frame at a time. Every request cancels the frame being drawn;
 // meanwhile the last full frame is moved by the compositor as a preview.
 // The canvas carries data-ready="1" once the full frame of the current
 // view is up.
@@ -32,8 +33,8 @@ export class Frames {
     }
 
     // The picture on the canvas is no longer the current view's. A frame
-    // still being drawn is stopped, not just dropped: the worker answers in
-    // order, and a generator that barely contracts can keep it drawing for
+    // still being drawn is stopped, every band of it, not just dropped: a
+    // worker answers in order, and a generator that barely contracts can keep it drawing for
     // many seconds, with the next requests waiting behind.
     invalidate() {
         ++this.frame;
@@ -84,7 +85,7 @@ export class Frames {
                 this.put(coarse, false);
             }
             const started = performance.now();
-            const full = await this.engine.call({op: 'draw', curve, view: view(1)});
+            const full = await this.engine.draw_bands({curve, view: view(1)});
             if (frame === this.frame)
                 this.on_reply(full, curve);
             if (frame !== this.frame)

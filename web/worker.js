@@ -3,7 +3,7 @@
 //
 // Requests, each with an id that its reply carries:
 //   {op: 'stage', preset, depth}         -> {width, height, limit, rgba}: a viewer stage
-//   {op: 'draw', curve, view, max_parts} -> {width, height, complete, placement, rgba}
+//   {op: 'draw', curve, view, max_parts, band} -> {width, height, complete, placement, rgba}
 //   {op: 'svg', curve, view}             -> {svg}: koch-render's SVG file of the view, as bytes
 // curve is {points: [[x, y], ...], flags: 'pr...' or '', initiator:
 // [[x, y], ...] or null, placement: {ox, oy, scale} or null}; without a
@@ -13,7 +13,9 @@
 // height, cx, cy, zoom, depth, colours} with text centre and zoom, depth
 // -1 for pixel, and colours "LINE;BACKGROUND;PALETTE" as koch-render's
 // --color, --background and --palette take them ('' or absent: yellow on
-// black). rgba is opaque RGBA, yellow on black, and svg an ArrayBuffer,
+// black). band is [top, bottom], rows top .. bottom - 1 of the view, or
+// left out for all of them; the reply's rgba holds just those rows, and
+// height is theirs. rgba is opaque RGBA, and svg an ArrayBuffer,
 // both transferred. A request that cannot be done is answered {error: 'why'}.
 // On start: {ready: true, limits, presets, curves} or {failed: 'text'}
 // when the module cannot load; limits are koch-render's, by name,
@@ -110,11 +112,12 @@ function with_view(msg, fn) {
 // One frame: one engine call draws it into memory of this worker's, and
 // one copy out of it goes to the page.
 function draw(msg) {
-    const {width, height} = msg.view;
-    const bytes = 4 * width * height;
+    const {width} = msg.view;
+    const [top, bottom] = msg.band || [0, msg.view.height];
+    const height = bottom - top, bytes = 4 * width * Math.max(height, 0);
     return with_view(msg, (curve, ...view) => {
         const rgba = area('pixels', bytes), stats = area('stats', 4 * 8);
-        const why = js_string(engine._koch_frame(curve, ...view, msg.max_parts || 0, rgba, stats));
+        const why = js_string(engine._koch_frame(curve, ...view, top, bottom, msg.max_parts || 0, rgba, stats));
         if (why)
             return {error: why};
         return {width, height, complete: engine.HEAPF64[stats / 8] === 1, placement: placement_at(curve),

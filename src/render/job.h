@@ -39,7 +39,10 @@ struct job {
     bool pixel = false;                  // -d pixel
     std::string zoom_to;                 // empty: no zoom video
     int frames = 0;                      // frames of the video, 2 .. 10000
+    int threads = 0;                     // threads drawing a view, 1 .. threads_max; 0: every core
 };
+
+constexpr int threads_max = 256;
 
 // The job's curve: the preset's generator and placement, the own
 // generator or the named curve, with the flags and initiator given;

@@ -3,8 +3,8 @@
 // Options: -p/--preset K, -g/--generator "x,y ...", --curve NAME|list,
 // --flags LETTERS, --initiator "x,y ...", --info, -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
-// --zoom-to with --frames, a video's --fps and --quality, -o/--output
-// FILE, --format F, -h/--help, --version.
+// --zoom-to with --frames, a video's --fps and --quality, --threads N,
+// -o/--output FILE, --format F, -h/--help, --version.
 #include <getopt.h>
 
 #include <cstdio>
@@ -32,7 +32,7 @@ std::string usage()
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--color C] [--background C] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
-           "                   [--zoom-to Z2 --frames F] -o FILE\n"
+           "                   [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
            "  -p, --preset K       built-in curve K, 1.." + n(std::size(presets)) + " (default 1), with its placement\n"
            "  -g, --generator PTS  own generator of " + n(points_min) + " to " + n(points_max) +
@@ -80,6 +80,8 @@ std::string usage()
            ") zooming from Z to Z2 around\n"
            "                       the centre, 4 cs each, looping; FILE.mp4, FILE.webm: the\n"
            "                       same frames at --fps\n"
+           "      --threads N      draw a view on N threads, 1.." + n(threads_max) + " (default: every core);\n"
+           "                       the pixels are the same for every N\n"
            "  -h, --help           print this text\n"
            "      --version        print the version\n";
 }
@@ -103,6 +105,7 @@ enum {
     opt_palette,
     opt_fps,
     opt_quality,
+    opt_threads,
 };
 
 const option long_options[] = {
@@ -119,6 +122,7 @@ const option long_options[] = {
     {"frames", required_argument, nullptr, opt_frames},
     {"fps", required_argument, nullptr, opt_fps},
     {"quality", required_argument, nullptr, opt_quality},
+    {"threads", required_argument, nullptr, opt_threads},
     {"help", no_argument, nullptr, 'h'},
     {"format", required_argument, nullptr, opt_format},
     {"version", no_argument, nullptr, opt_version},
@@ -239,6 +243,9 @@ bool parse(int argc, char** argv, job& j)
             break;
         case opt_quality:
             j.quality = parse_whole(optarg, quality_min, quality_max, "quality");
+            break;
+        case opt_threads:
+            j.threads = parse_whole(optarg, 1, threads_max, "threads");
             break;
         case opt_origin: {
             const auto [x, y] = parse_pixel(optarg, "--origin");

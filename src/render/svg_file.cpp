@@ -1,6 +1,7 @@
 #include "render/svg_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -205,7 +206,8 @@ std::string view_unfinished(const zoom::view& v)
 }
 
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
-                           const std::function<void(const std::string& why)>& refuse, const colouring& col)
+                           const std::function<void(const std::string& why)>& refuse, const colouring& col,
+                           int threads)
 {
     const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
                                  " segments; this view has more: choose a smaller depth or size, or a PNG";
@@ -214,7 +216,7 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
     svg_palette_paths coloured(paths, col);
     double last_x = NAN, last_y = NAN;
     long segments = 0;
-    bool stop = false;  // once there are too many: the rest is of no use
+    std::atomic<bool> stop{false};  // once there are too many: the rest is of no use
     const zoom::segment_t_sink sink = [&](double x0, double y0, double x1, double y1, double t) {
         if (++segments > static_cast<long>(svg_segments_max)) {
             if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
@@ -240,7 +242,7 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
         col.stops.empty()
             ? zoom::trace_view(
                   c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
-                  view_parts_max, &stop)
+                  view_parts_max, threads, &stop)
                   .complete
             : zoom::trace_view_t(c, v, sink, view_parts_max, &stop).complete;
     if (segments > static_cast<long>(svg_segments_max))

@@ -73,7 +73,8 @@ std::string view_unfinished(const zoom::view& v);
 // there is no SVG: more than svg_segments_max segments, or more than
 // view_parts_max parts; the text written is then of no use. `refuse`
 // hears of too many segments as soon as the count passes the limit and
-// may throw to end the trace there; without it the trace runs on.
+// may throw to end the trace there; without it the trace runs on. The
+// trace runs on `threads` threads (0: every core); the text is the same.
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
                            const std::function<void(const std::string& why)>& refuse = {},
-                           const colouring& col = {});
+                           const colouring& col = {}, int threads = 0);

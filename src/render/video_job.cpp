@@ -69,13 +69,16 @@ void write_construction_video(const std::string& path, const video_settings& set
 }
 
 void write_frames_video(const std::string& path, const video_settings& settings, int count,
-                        const std::function<picture(int)>& make)
+                        const std::function<picture(int)>& make, int workers)
 {
     video_writer video(path, settings);
     progress_frames_begin(count);
-    make_frames_in_order(count, make, [&](int, const picture& pic) {
-        video.put(pic);
-        progress_frames_add(1);
-    });
+    make_frames_in_order(
+        count, make,
+        [&](int, const picture& pic) {
+            video.put(pic);
+            progress_frames_add(1);
+        },
+        workers);
     video.close();
 }

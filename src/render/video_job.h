@@ -22,6 +22,7 @@ video_settings video_settings_of(const job& j, file_format kind, int width, int 
 void write_construction_video(const std::string& path, const video_settings& settings, int first, int last,
                               const std::function<picture(int)>& draw);
 
-// `count` frames at `path`, frame i made by make(i).
+// `count` frames at `path`, frame i made by make(i) on `workers` threads
+// (0: every core).
 void write_frames_video(const std::string& path, const video_settings& settings, int count,
-                        const std::function<picture(int)>& make);
+                        const std::function<picture(int)>& make, int workers = 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "render/format.h"
 #include "render/frame_pipeline.h"
@@ -43,21 +44,22 @@ void refuse_unfinished(const zoom::view& v)
     throw failure{status_usage, view_unfinished(v)};
 }
 
-picture draw(const curve& c, const zoom::view& v)
+picture draw(const curve& c, const zoom::view& v, int threads)
 {
     picture pic;
-    if (!zoom::draw_view(c, v, pic, view_parts_max).complete)
+    if (!zoom::draw_view(c, v, pic, view_parts_max, threads).complete)
         refuse_unfinished(v);
     return pic;
 }
 
 // The view in colour, three bytes a pixel.
-rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col)
+rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col, int threads)
 {
     const std::size_t n = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
     std::vector<std::uint8_t> rgba(4 * n);
     zoom::stats st;
-    if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), st, view_parts_max); !why.empty())
+    if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), st, view_parts_max, threads);
+        !why.empty())
         throw failure{status_usage, why};
     if (!st.complete)
         refuse_unfinished(v);
@@ -70,11 +72,11 @@ rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col)
 // A frame of a GIF or a video: the two-colour picture, or the coloured
 // one as indices into the table of gif_table_of. Each frame has an
 // indexer of its own, so that frames can be drawn at once.
-picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col)
+picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads)
 {
     if (col.is_default())
-        return draw(c, v);
-    const rgb_picture pic = draw_rgb(c, v, col);
+        return draw(c, v, threads);
+    const rgb_picture pic = draw_rgb(c, v, col, threads);
     gif_indexer indexer(gif_table_of(col));
     return indexer.indices(pic.data(), pic.size() / 3);
 }
@@ -104,7 +106,8 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v, const colouring& col)
+void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v, const colouring& col,
+                         int threads)
 {
     std::ofstream svg;
     open_text(svg, path);
@@ -113,10 +116,18 @@ void write_view_svg_file(const std::string& path, const curve& c, const zoom::vi
         [](const std::string& too_many) {
             throw failure{status_usage, too_many};  // at once, not after the whole trace
         },
-        col);
+        col, threads);
     if (!why.empty())
         throw failure{status_usage, why};
     close_text(svg);
+}
+
+int threads_of(const job& j)
+{
+    if (j.threads > 0)
+        return j.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 // Frame i of the dive from v's zoom to the job's zoom-to.
@@ -124,15 +135,15 @@ picture dive_frame(const job& j, const curve& c, const zoom::view& v, int i)
 {
     zoom::view frame = v;
     frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-    return indexed_frame(c, frame, j.colours);
+    return indexed_frame(c, frame, j.colours, 1);  // frames side by side, one a thread
 }
 
 // Stage `stage` of the view.
-picture view_stage(const curve& c, const zoom::view& v, int stage, const colouring& col)
+picture view_stage(const curve& c, const zoom::view& v, int stage, const colouring& col, int threads)
 {
     zoom::view frame = v;
     frame.depth = stage;
-    return indexed_frame(c, frame, col);
+    return indexed_frame(c, frame, col, threads);
 }
 
 // The dive from v's zoom to the job's zoom-to, its frames drawn on every
@@ -148,12 +159,13 @@ void write_view_gif(const std::string& path, const job& j, const curve& c, const
             [&](int, const picture& pic) {
                 gif.put_frame(pic, zoom_frame_delay_cs);
                 progress_frames_add(1);
-            });
+            },
+            threads_of(j));
     } else if (v.depth == zoom::depth_pixel) {
-        gif.put_frame(indexed_frame(c, v, col), last_stage_delay_cs);
+        gif.put_frame(indexed_frame(c, v, col, j.threads), last_stage_delay_cs);
     } else {
         for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage)
-            gif.put_frame(view_stage(c, v, stage, col), stage_delay_of(stage, v.depth));
+            gif.put_frame(view_stage(c, v, stage, col, j.threads), stage_delay_of(stage, v.depth));
     }
     gif.close();
 }
@@ -164,12 +176,12 @@ void write_view_video(const std::string& path, const job& j, file_format kind, c
 {
     const video_settings settings = video_settings_of(j, kind, v.width, v.height);
     if (!j.zoom_to.empty())
-        write_frames_video(path, settings, j.frames, [&](int i) { return dive_frame(j, c, v, i); });
+        write_frames_video(path, settings, j.frames, [&](int i) { return dive_frame(j, c, v, i); }, threads_of(j));
     else if (v.depth == zoom::depth_pixel)
-        write_construction_video(path, settings, 0, 0, [&](int) { return draw(c, v); });
+        write_construction_video(path, settings, 0, 0, [&](int) { return indexed_frame(c, v, j.colours, j.threads); });
     else
         write_construction_video(path, settings, v.depth == 0 ? 0 : 1, v.depth,
-                                 [&](int stage) { return view_stage(c, v, stage, j.colours); });
+                                 [&](int stage) { return view_stage(c, v, stage, j.colours, j.threads); });
 }
 
 }  // namespace
@@ -215,11 +227,11 @@ void run_view_job(const job& j)
     output_file out(j.output, is_binary(kind));
     write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png && j.colours.is_default())
-            write_png(path, draw(c, v), v.width, v.height);
+            write_png(path, draw(c, v, j.threads), v.width, v.height);
         else if (kind == file_format::png)
-            write_png_rgb(path, draw_rgb(c, v, j.colours), v.width, v.height);
+            write_png_rgb(path, draw_rgb(c, v, j.colours, j.threads), v.width, v.height);
         else if (kind == file_format::svg)
-            write_view_svg_file(path, c, v, j.colours);
+            write_view_svg_file(path, c, v, j.colours, j.threads);
         else if (kind == file_format::gif)
             write_view_gif(path, j, c, v);
         else

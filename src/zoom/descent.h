@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zoom/band.h"
 #include "zoom/plan.h"
 
 namespace zoom {
@@ -55,8 +56,11 @@ fixed_point point_of(const coarse_part& q, cplx z)
 template <class Sink>
 class descent {
 public:
-    descent(const plan& p, Sink& sink, std::int64_t max_parts)
-        : p_(p), sink_(sink), max_parts_(max_parts)
+    // A descent of the rows `rows` (all of them when left out), its
+    // work counted into `shared` as well when a frame has several bands.
+    descent(const plan& p, Sink& sink, std::int64_t max_parts, band rows = {},
+            shared_budget* shared = nullptr)
+        : p_(p), sink_(sink), max_parts_(max_parts), shared_(shared)
     {
         for (int o = 0; o < 4; ++o) {
             for (const cplx& q : p.g[o])
@@ -67,7 +71,8 @@ public:
         }
         n_ = hc_[0].size();
         xmax_ = p.width - 0.5;
-        ymax_ = p.height - 0.5;
+        ytop_ = rows.bottom > 0 ? rows.top - 0.5 : -0.5;
+        ymax_ = (rows.bottom > 0 ? rows.bottom : p.height) - 0.5;
         if (p.depth == depth_pixel) {
             const double l2 = p.bound.limit * p.bound.limit;
             leaf2_ = 0.25 / l2;
@@ -88,17 +93,36 @@ public:
         return st_;
     }
 
+    // A sink with split(part, level) is handed the parts whose length is
+    // at most `px` pixels, in curve order, in place of their expansion:
+    // each is expanded on its own by run_part.
+    void split_at(double px) { split_len2_ = px * px; }
+
+    // The expansion of one part handed on by split(), as run() would
+    // have expanded it there.
+    stats run_part(const fine_part& part, int level)
+    {
+        fine(part, level);
+        return st_;
+    }
+
+    // Parts visited and not yet added to the shared budget.
+    std::int64_t unspent() const { return st_.parts - spent_; }
+
 private:
     const plan& p_;
     Sink& sink_;
     std::int64_t max_parts_;
+    shared_budget* shared_;
+    std::int64_t spent_ = 0;  // parts already added to shared_
     std::array<std::vector<cplx>, 4> gc_, hc_;  // each orientation's conjugated points and segments
     std::array<cplx, 4> cc_;                     // and its conjugated disk centre
     std::size_t n_;                              // generator segments
-    double xmax_, ymax_;
+    double xmax_, ytop_, ymax_;  // the rows' edges: ytop_ .. ymax_
     stats st_;
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
     double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
+    double split_len2_ = -1;   // a part this short (squared) is handed to the sink's split()
 
     double reach(int left) const
     {
@@ -135,11 +159,20 @@ private:
     // descent, incomplete.
     bool over_budget()
     {
-        if ((max_parts_ > 0 && st_.parts >= max_parts_) || sink_.halted()) {
+        if ((max_parts_ > 0 && (st_.parts >= max_parts_ || (shared_ && st_.parts - spent_ >= shared_budget::budget_step &&
+                                                             !spend_shared()))) ||
+            sink_.halted()) {
             st_.complete = false;
             return true;
         }
         return false;
+    }
+
+    bool spend_shared()
+    {
+        const std::int64_t n = st_.parts - spent_;
+        spent_ = st_.parts;
+        return shared_->spend(n);
     }
 
     // Pixel-frame values of a fixed part, to double precision.
@@ -166,7 +199,7 @@ private:
         const cplx centre = a + cc_[o] * d;
         const double r = std::abs(d) * reach(left) * (1 + 1e-9) + 1 + slack;
         const double nx = std::clamp(centre.real(), -0.5, xmax_);
-        const double ny = std::clamp(centre.imag(), -0.5, ymax_);
+        const double ny = std::clamp(centre.imag(), ytop_, ymax_);
         const double ex = centre.real() - nx, ey = centre.imag() - ny;
         return ex * ex + ey * ey <= r * r;
     }
@@ -272,6 +305,12 @@ private:
                 return;
             const item q = stack.back();
             stack.pop_back();
+            if constexpr (requires { sink_.split(top, 0); }) {
+                if (q.dx * q.dx + q.dy * q.dy <= split_len2_) {
+                    sink_.split(fine_part{{q.ax, q.ay}, {q.dx, q.dy}, q.left, q.o, q.t0, q.tw}, q.level);
+                    continue;  // counted by the descent that takes it
+                }
+            }
             ++st_.parts;
             st_.deepest = std::max(st_.deepest, q.level);
             const double len2 = q.dx * q.dx + q.dy * q.dy;
@@ -305,7 +344,7 @@ private:
                 const double cx = p_.center[o].real(), cy = p_.center[o].imag();
                 const double ox = ax + cx * dx + cy * dy, oy = ay + cx * dy - cy * dx;
                 const double r = std::sqrt(dx * dx + dy * dy) * rk + 1;
-                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, -0.5, ymax_);
+                const double ex = ox - std::clamp(ox, -0.5, xmax_), ey = oy - std::clamp(oy, ytop_, ymax_);
                 if (ex * ex + ey * ey <= r * r) {
                     double t0 = 0, tw = 0;
                     if constexpr (Sink::coloured) {
@@ -323,7 +362,7 @@ private:
     bool wholly_inside(double ox, double oy, double r) const
     {
         const double m = r + 1e-6;
-        return ox - m >= -0.5 && oy - m >= -0.5 && ox + m <= xmax_ && oy + m <= ymax_;
+        return ox - m >= -0.5 && oy - m >= ytop_ && ox + m <= xmax_ && oy + m <= ymax_;
     }
 
     // Pixel mode below a part that lies wholly inside the picture: plain

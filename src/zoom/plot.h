@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,20 +16,22 @@
 namespace zoom {
 
 // The picture being drawn, Bytes bytes a pixel, rows from the top,
-// counting what it lights. A pixel is lit once its first byte is not 0;
-// `ink` is what a lit pixel holds.
+// counting what it lights; `pix` holds rows `top` and on. A pixel is lit
+// once its first byte is not 0; `ink` is what a lit pixel holds.
 template <int Bytes>
 struct canvas {
     static constexpr bool coloured = false;
     std::uint8_t* pix;
     int w;
     std::array<std::uint8_t, Bytes> ink;
+    int top = 0;
     std::int64_t lit = 0;
 
     void light(int x, int y)
     {
-        std::uint8_t* px =
-            pix + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * Bytes;
+        std::uint8_t* px = pix + (static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x)) *
+                                     Bytes;
         lit += px[0] == 0;
         std::memcpy(px, ink.data(), Bytes);
     }
@@ -37,18 +40,20 @@ struct canvas {
 // Each lit pixel's t: that of the part drawn last over it, in curve
 // order; -1 where nothing is. The colours come once the frame is drawn,
 // one a lit pixel rather than one a part.
+// `t` holds rows `top` and on.
 struct t_canvas {
     static constexpr bool coloured = true;
-    std::vector<double> t;
+    double* t;
     int w;
     double ink = 0;
+    int top = 0;
     std::int64_t lit = 0;
 
     void ink_at(double at) { ink = at; }
 
     void light(int x, int y)
     {
-        double& p = t[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        double& p = t[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
         lit += p < 0;
         p = ink;
     }
@@ -58,8 +63,8 @@ struct t_canvas {
 struct colour_tracer {
     static constexpr bool coloured = true;
     const segment_t_sink& f;
-    const bool* stop = nullptr;
-    bool halted() const { return stop && *stop; }
+    const std::atomic<bool>* stop = nullptr;
+    bool halted() const { return stop && stop->load(std::memory_order_relaxed); }
     void line(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
     void inside(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
 };
@@ -79,19 +84,21 @@ inline int pixel_of(double v)
 struct tracer {
     static constexpr bool coloured = false;
     const segment_sink& f;
-    const bool* stop = nullptr;  // set by the caller to end the trace
-    bool halted() const { return stop && *stop; }
+    const std::atomic<bool>* stop = nullptr;  // set by the caller to end the trace
+    bool halted() const { return stop && stop->load(std::memory_order_relaxed); }
     void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
     void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
 };
 
 // Draws segments into the canvas with the viewer's line walk between
-// their rounded ends.
+// their rounded ends, lighting only rows top .. bottom - 1 (a band of a
+// frame; all rows when bottom is h).
 template <class Canvas>
 struct plotter {
     static constexpr bool coloured = Canvas::coloured;
     Canvas& cv;
     int w, h;
+    int top = 0, bottom = h;
 
     static bool halted() { return false; }
 
@@ -118,10 +125,15 @@ struct plotter {
         // not wholly beyond an edge.
         if ((px0 < 0 && px1 < 0) || (py0 < 0 && py1 < 0) || (px0 >= w && px1 >= w) || (py0 >= h && py1 >= h))
             return;
-        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+        if ((py0 < top && py1 < top) || (py0 >= bottom && py1 >= bottom))
+            return;
+        line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) {
+            if (y >= top && y < bottom)
+                cv.light(x, y);
+        });
     }
 
-    // A segment at most a pixel long inside the picture: its two rounded
+    // A segment at most a pixel long inside the rows: its two rounded
     // ends are the whole of its line.
     void inside(double x0, double y0, double x1, double y1)
     {

@@ -5,11 +5,20 @@
 // doubles in the view's own frame; parts whose region misses the picture
 // are cut before they are expanded.
 //
+// Threads: what draws or traces takes a thread count, 0 for every core
+// (one in a WebAssembly build without threads). Several threads split a
+// picture into bands of rows, each band drawn by a
+// descent of its own that cuts the parts missing its rows and lights
+// only its rows, so no two threads write the same pixel and the picture
+// is the one-thread picture, pixel for pixel. Thread count 1 is one
+// descent of the whole picture.
+//
 // Errors: nothing throws. What checks a view returns "" or one line
 // naming the problem; what draws expects a view that passes, and
 // reports a frame stopped by its work bound in stats.complete.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +51,11 @@ struct view {
 // One line, naming the problem.
 std::string check_view(const curve& c, const view& v);
 
+// A frame's figures. With bands, parts is the work done: the sum of the
+// parts each band's descent visited (a part near a band's edge is
+// visited by both bands, and a band takes the short way below parts
+// wholly inside its own rows, not the picture's), so it depends on the
+// number of bands; lit and complete do not.
 struct stats {
     std::int64_t parts = 0;   // parts visited (expanded or drawn)
     std::int64_t lit = 0;     // pixels lit
@@ -50,10 +64,14 @@ struct stats {
 };
 
 // One picture: width * height bytes, rows from the top, 1 where the
-// curve is. Expects check_view(c, v) == "". Stops after max_parts parts
-// (0: no bound) with stats.complete false.
+// curve is. Expects check_view(c, v) == "". The work bound max_parts (0:
+// none) holds for the frame's parts as counted above: a frame that needs
+// more is stopped with stats.complete false, one that needs no more is
+// complete. The bands of a stopped frame see that the bound is passed
+// within shared_budget::budget_step parts each (zoom/band.h), so its
+// stats.parts may pass the bound by that much a thread.
 stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic,
-                std::int64_t max_parts = 0);
+                std::int64_t max_parts = 0, int threads = 0);
 
 // One frame for a page, checked and drawn with one plan: RGBA straight
 // into `rgba`, width * height * 4 bytes that the caller owns, yellow
@@ -61,28 +79,39 @@ stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic,
 // Returns "" with the frame's stats, or why the view cannot be drawn,
 // with `rgba` untouched.
 std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st,
-                           std::int64_t max_parts = 0);
+                           std::int64_t max_parts = 0, int threads = 0);
+
+// Rows top .. bottom - 1 of that frame, on one thread, into `rgba`,
+// width * (bottom - top) * 4 bytes: the page's workers draw a frame in
+// bands this way. The bands' pixels are the frame's; stats as of a band.
+// A band that is empty or beyond the picture is refused, as a bad view is.
+std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, std::uint8_t* rgba,
+                           stats& st, std::int64_t max_parts = 0, const colouring& col = {});
 
 // A frame in colour, as draw_view_rgba: each drawn part in the colour
 // of the middle of its interval of the curve's parameter t (see
 // curve/copies.h), the part drawn last winning a pixel, on the
 // background colour; opaque.
 std::string draw_view_colours(const curve& c, const view& v, const colouring& col, std::uint8_t* rgba, stats& st,
-                              std::int64_t max_parts = 0);
+                              std::int64_t max_parts = 0, int threads = 0);
 
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,
 // clipped near the picture. A one-pixel part is a segment from its start
-// to its end.
+// to its end. On several threads, the small parts are expanded side by
+// side and their segments handed on in curve order, all on the calling
+// thread: the same segments in the same order, and the same stats, as
+// on one thread (but for a frame stopped by the work bound).
 using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
-// A trace ends, incomplete, as soon as *stop (when given) is true: the
-// sink may set it.
+// A trace ends, incomplete, soon after *stop (when given) turns true:
+// the sink may set it.
 stats trace_view(const curve& c, const view& v, const segment_sink& sink,
-                 std::int64_t max_parts = 0, const bool* stop = nullptr);
+                 std::int64_t max_parts = 0, int threads = 0, const std::atomic<bool>* stop = nullptr);
 
-// The same with each segment's t, the middle of its interval.
+// The same with each segment's t, the middle of its interval; on one
+// thread.
 using segment_t_sink = std::function<void(double x0, double y0, double x1, double y1, double t)>;
 stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0,
-                   const bool* stop = nullptr);
+                   const std::atomic<bool>* stop = nullptr);
 
 }  // namespace zoom

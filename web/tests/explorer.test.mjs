@@ -477,9 +477,16 @@ test('Record downloads a WebM of what the canvas showed, which ffprobe reads', a
 });
 
 // Opens a link with the worker's answers held back, while window.hold
-// is true, until release(): input then comes before the frame it moves.
-async function open_held(hash) {
+// is true, until release() (or release_one(), the oldest): input then
+// comes before the frame it moves. With `cores`, the page sees that many
+// cores, and so draws a frame in that many bands; window.bands lists the
+// bands asked for.
+async function open_held(hash, cores = 0) {
     const page = await new_page(browser, width, height);
+    if (cores)
+        await page.evaluateOnNewDocument((n) => {
+            Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', {get: () => n});
+        }, cores);
     await page.evaluateOnNewDocument(() => {
         const held = [];
         window.hold = false;
@@ -487,6 +494,15 @@ async function open_held(hash) {
             window.hold = false;
             for (const answer of held.splice(0))
                 answer();
+        };
+        window.release_one = () => held.shift()();
+        window.held_count = () => held.length;
+        window.bands = [];
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function (msg, ...rest) {
+            if (msg.band)
+                window.bands.push(msg.band);
+            return post.call(this, msg, ...rest);
         };
         const own = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage');
         Object.defineProperty(Worker.prototype, 'onmessage', {
@@ -573,6 +589,42 @@ describe('input before the frame it moves arrives', () => {
         const fields = await hash_fields(page);
         assert.equal(fields.get('p'), '5');
         assert_center(fields, (399.5 - 280) / 384 - 40 / 409.6, (440 - 299.5) / 384 + 30 / 409.6, 409.6);
+        check_clean(page);
+        await page.close();
+    });
+});
+
+describe('a frame drawn in bands, one a core', () => {
+    test('the bands make up koch-render\'s picture, for any number of cores', async () => {
+        for (const cores of [1, 3, 7]) {
+            const page = await open_held('#mode=explore&p=7&c=0.5,0.5&z=1e6', cores);
+            await assert_matches_render(page, `${cores} bands`);
+            // The last frame's bands, four a core: rows 0 .. height in turn.
+            const count = 4 * cores;
+            const bands = (await page.evaluate(() => window.bands)).slice(-count);
+            const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
+            assert.deepEqual(bands, rows.slice(1).map((bottom, i) => [rows[i], bottom]));
+            check_clean(page);
+            await page.close();
+        }
+    });
+
+    test('a cancel mid-frame drops all its bands: none is left on the canvas', async () => {
+        const page = await open_held('#mode=explore&p=8&c=0.25,0.433013&z=30', 3);
+        await page.evaluate(() => { window.hold = true; });
+        await wait_canvas(page);
+        // The first band of each worker drawn and held; one goes through,
+        // and that worker is drawing its next band.
+        await page.waitForFunction(() => window.held_count() >= 3, {timeout: 5000}).catch(async (e) => {
+            throw new Error(`${e.message}: ${await page.evaluate(() => JSON.stringify([window.bands, window.held_count()]))}`);
+        });
+        await page.evaluate(() => window.release_one());
+        await page.keyboard.press('+');
+        await page.keyboard.press('ArrowLeft');
+        await page.evaluate(() => window.release());
+        await assert_matches_render(page, 'after + and ArrowLeft mid-frame');
+        const fields = await hash_fields(page);
+        assert.equal(fields.get('z'), '42.4264068712');
         check_clean(page);
         await page.close();
     });

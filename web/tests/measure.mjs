@@ -5,6 +5,8 @@
 //    around zoom 1 and zoom 1e100;
 //  - viewer: the holds of presets 1 and 2 against 1000 / 500 ms;
 //  - the size of the .wasm and of the whole page.
+// KOCH_CORES=N has the page see N cores, and so draw a frame in N bands
+// (default: the machine's own count).
 import {readdirSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {launch, new_page, serve, site, wait_data} from './support.mjs';
@@ -14,6 +16,7 @@ import {launch, new_page, serve, site, wait_data} from './support.mjs';
 const vertex = {1: '0.333333,0', 2: '0.25,0', 3: '0.375,-0.216506', 4: '0.333333,0', 5: '0,0.5',
                 6: '0.5,0.18', 7: '0.5,0.5', 8: '0.25,0.433013'};
 
+const cores = Number(process.env.KOCH_CORES || 0);
 const server = await serve();
 const browser = await launch();
 
@@ -38,6 +41,10 @@ function instrument() {
 async function explorer_times(k, zoom) {
     const page = await new_page(browser, 1280, 800);
     await page.evaluateOnNewDocument(instrument);
+    if (cores)
+        await page.evaluateOnNewDocument((n) => {
+            Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', {get: () => n});
+        }, cores);
     const start = zoom === 1 ? `z=${Math.SQRT1_2}` : `c=${vertex[k]}&z=${1e100 * Math.SQRT1_2}`;
     await page.goto(`${server.url}#mode=explore&p=${k}&${start}&d=pixel`);
     await wait_data(page, 'explore', 'ready', '1');
@@ -74,8 +81,8 @@ async function holds(k) {
     return errors.map((e) => e.toFixed(1)).join(' ');
 }
 
-console.log('explorer 1280x800, worst of 3 key presses, ms: preset, zoom, first picture (the last frame moved),',
-            'first picture from the engine (coarse or full), full frame');
+console.log(`explorer 1280x800 in ${cores || 'every core\'s'} bands, worst of 3 key presses, ms: preset, zoom,`,
+            'first picture (the last frame moved), first picture from the engine (coarse or full), full frame');
 for (let k = 1; k <= 8; ++k)
     for (const zoom of [1, 1e100])
         console.log(k, zoom, ...(await explorer_times(k, zoom)));
