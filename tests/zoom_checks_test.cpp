@@ -272,3 +272,20 @@ TEST(FitCurve, RefusesWhatCannotBePlaced)
 }
 
 }  // namespace
+
+// A generator whose longest step is 1 - 1e-12 contracts, but down to the
+// pixel it would need some 7e12 levels: refused, as one of step 1 is.
+TEST(Checks, AGeneratorThatBarelyContractsIsRefusedAtDepthPixel)
+{
+    zoom::curve c;
+    const double h = std::sqrt(1 - 1e-12 - 0.25);  // |(0.5, h)| = 1 - 5e-13
+    c.points = {{0, 0}, {0.5, h}, {1, 0}};
+    zoom::view v;
+    v.depth = zoom::depth_pixel;
+    EXPECT_NE(zoom::check_view(c, v).find("barely contracts"), std::string::npos) << zoom::check_view(c, v);
+    v.depth = 5;
+    EXPECT_EQ(zoom::check_view(c, v), "");
+    c.points[1].y = 0.6;  // 0.78: many parts, but levels enough
+    v.depth = zoom::depth_pixel;
+    EXPECT_EQ(zoom::check_view(c, v), "");
+}

@@ -125,14 +125,16 @@ extern "C" {
 // The limits that the page holds its input to, koch-render's own, as
 // numbers: points_min, points_max, depth_max, size_max, the characters
 // of a decimal, zoom_min, zoom_max, svg_segments_max, leaves_max,
-// leaves_default, picture_width, picture_height, initiator_points_max.
+// leaves_default, picture_width, picture_height, initiator_points_max,
+// view_parts_max.
 EMSCRIPTEN_KEEPALIVE const double* koch_limits()
 {
     static const double limits[] = {points_min, points_max, depth_max, size_max,
                                     static_cast<double>(decimal_text_max), zoom_min, zoom_max,
                                     svg_segments_max, leaves_max, leaves_default,
                                     picture_width, picture_height,
-                                    static_cast<double>(initiator_points_max)};
+                                    static_cast<double>(initiator_points_max),
+                                    static_cast<double>(view_parts_max)};
     return limits;
 }
 

@@ -75,18 +75,19 @@ export class Engine {
     // put together: the reply of one worker drawing it all, {width,
     // height, complete, placement, rgba}. Rejects with the first band
     // that fails or is cancelled; no worker is then sent another band.
-    async draw_bands(request) {
+    async draw_bands(request, on_band = () => {}) {
         const {width, height} = request.view;
         const count = Math.min(this.slots.length * bands_per_worker, height);
         const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
         const rgba = new Uint8Array(4 * width * height);
-        let next = 0, complete = true, placement = null, dimension = NaN;
+        let next = 0, done = 0, complete = true, placement = null, dimension = NaN;
         const work = async (index) => {
             while (next < count) {
                 const band = next++;
                 const reply = await this.call({...request, op: 'draw', band: [rows[band], rows[band + 1]]}, index);
                 rgba.set(new Uint8Array(reply.rgba), 4 * width * rows[band]);
                 complete = complete && reply.complete;
+                on_band(++done, count);
                 placement = reply.placement;
                 dimension = reply.dimension;
             }

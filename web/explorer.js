@@ -39,6 +39,14 @@ export class Explorer {
                 }
             },
             on_error: (why) => this.on_error(why, this.good),
+            on_progress: (text) => this.progress(text),
+            on_stopped: (why) => this.on_note(`This frame is not complete: ${why}.`),
+            max_parts: limits.view_parts_max,
+        });
+        this.drawing = root.querySelector('#drawing');
+        root.querySelector('#stop').addEventListener('click', () => {
+            this.frames.stop();
+            this.on_note('Stopped: the picture is the last one drawn.');
         });
         this.zoom_text = root.querySelector('#zoom-value');
         this.depth_select = root.querySelector('#depth');
@@ -137,7 +145,7 @@ export class Explorer {
         this.when_placed(() => {
             this.state = {...this.state, ...panned(this.state, this.on(), dx, dy)};
             const m = this.frames.moved;
-            this.changed({s: m.s, tx: m.tx + dx, ty: m.ty + dy});
+            this.changed({s: m.s, tx: m.tx + dx, ty: m.ty + dy}, true);
         });
     }
 
@@ -152,16 +160,18 @@ export class Explorer {
                 return;
             const f = Number(view.zoom) / Number(this.state.zoom);
             this.state = {...this.state, ...view};
-            this.changed(moved_by_zoom(this.frames.moved, x, y, f));
+            this.changed(moved_by_zoom(this.frames.moved, x, y, f), true);
         });
     }
 
-    changed(moved) {
+    // The view moved; by a gesture (pan, zoom) when `gesture`: coarse
+    // frames follow it, the full one once it rests.
+    changed(moved, gesture = false) {
         this.input_since_note = true;
         this.on_state(this.state);
         this.sync_controls();
         this.frames.preview(moved);
-        this.frames.request();
+        this.frames.request(gesture);
     }
 
     // An edit makes the curve an own generator, with its flags and the
@@ -178,10 +188,21 @@ export class Explorer {
         this.frames.request();
     }
 
+    // A slow frame's progress, with its Stop; '' hides them.
+    progress(text) {
+        this.drawing.hidden = !text;
+        this.drawing.querySelector('output').textContent = text;
+    }
+
     // The canvas follows the window; the view keeps its centre and zoom.
+    // It is drawn at the screen's own density (devicePixelRatio), within
+    // the engine's largest picture, and scaled to its box.
     resize() {
         const box = this.canvas.parentElement.getBoundingClientRect();  // not moved by a preview
-        const width = Math.max(1, Math.round(box.width)), height = Math.max(1, Math.round(box.height));
+        const density = Math.min(window.devicePixelRatio || 1, 4);
+        const fit = Math.min(1, this.limits.size_max / Math.max(1, box.width * density, box.height * density));
+        const width = Math.min(this.limits.size_max, Math.max(1, Math.round(box.width * density * fit)));
+        const height = Math.min(this.limits.size_max, Math.max(1, Math.round(box.height * density * fit)));
         if (width === this.canvas.width && height === this.canvas.height)
             return;
         this.canvas.width = width;

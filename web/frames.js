@@ -10,13 +10,24 @@ import {Cancelled} from './engine.js';
 const coarse_factor = 8;     // the coarse picture has an eighth of the resolution
 const coarse_parts = 30000;  // and at most this many parts
 const frame_budget_ms = 16;  // a full frame slower than this gets a coarse one first
+const settle_ms = 150;       // during a gesture, coarse frames; the full one this long after the last input
+const busy_ms = 200;         // a full frame slower than this shows that it is drawing, and a Stop
 
 export class Frames {
     // ask() gives the current {curve, view(scale_down)}; on_reply(reply,
     // curve) hears of each frame that comes back for the current view,
     // before it is put up (the curve's placement is in it); on_full() of
-    // each full frame put up, on_error(why) of a view that cannot be drawn.
-    constructor(canvas, coarse, engine, {ask, on_reply, on_full, on_error}) {
+    // each full frame put up, on_error(why) of a view that cannot be drawn,
+    // on_progress(text) of a slow frame's progress ('' once it is done),
+    // on_stopped(why) of a frame that stopped at the work bound, put up as
+    // far as it got. A full frame stops after max_parts parts a band.
+    constructor(canvas, coarse, engine, {ask, on_reply, on_full, on_error, on_progress = () => {},
+                                         on_stopped = () => {}, max_parts = 0}) {
+        this.on_progress = on_progress;
+        this.on_stopped = on_stopped;
+        this.max_parts = max_parts;
+        this.full_timer = 0;             // the full frame due after a gesture
+        this.coarse_only = false;        // the request in flight is a coarse frame alone
         this.canvas = canvas;
         this.coarse = coarse;              // a coarse frame, shown enlarged
         this.context = canvas.getContext('2d');
@@ -39,10 +50,18 @@ export class Frames {
     invalidate() {
         ++this.frame;
         this.canvas.dataset.ready = '0';
+        clearTimeout(this.full_timer);
+        this.on_progress('');
         if (this.busy) {
             this.engine.cancel();
             this.busy = false;
         }
+    }
+
+    // Stops the frame being drawn, at the user's asking: the picture up
+    // stays.
+    stop() {
+        this.invalidate();
     }
 
     // A new view: forget the picture up (a new curve or canvas size).
@@ -52,13 +71,40 @@ export class Frames {
     }
 
     // Asks for a frame of the current view, dropping any older one.
-    request() {
+    // During a gesture (`gesture` true) only coarse frames come, one for
+    // every input, and the full frame follows once the input rests for
+    // settle_ms. A coarse frame in flight is left to finish: it is quick,
+    // and stopping a worker costs more.
+    request(gesture = false) {
         const frame = ++this.frame;
-        if (this.busy)
+        clearTimeout(this.full_timer);
+        if (this.busy && !this.coarse_only)
             this.engine.cancel();
         this.busy = true;
         this.canvas.dataset.ready = '0';
+        if (gesture && this.has_frame) {
+            this.draw_coarse(frame);
+            this.full_timer = setTimeout(() => this.request(), settle_ms);
+            return;
+        }
         this.draw(frame);
+    }
+
+    async draw_coarse(frame) {
+        const {curve, view} = this.ask();
+        this.coarse_only = true;
+        try {
+            const coarse = await this.engine.call({op: 'draw', curve, view: view(coarse_factor), max_parts: coarse_parts});
+            if (frame !== this.frame)
+                return;
+            this.on_reply(coarse, curve);
+            this.put(coarse, false);
+        } catch (e) {
+            if (!(e instanceof Cancelled) && frame === this.frame)
+                this.on_error(e.message);
+        } finally {
+            this.coarse_only = false;
+        }
     }
 
     // At once, before the engine answers: the last full frame moved and
@@ -69,7 +115,10 @@ export class Frames {
             return;
         const {s, tx, ty} = moved;
         this.coarse.hidden = true;  // a coarse frame of an older view
-        this.canvas.style.transform = `translate(${tx}px, ${ty}px) scale(${s})`;
+        // Canvas pixels to CSS pixels: the canvas may hold more pixels than
+        // its box (a high-density screen) or fewer (the size cap).
+        const css = this.canvas.clientWidth / this.canvas.width || 1;
+        this.canvas.style.transform = `translate(${tx * css}px, ${ty * css}px) scale(${s})`;
     }
 
     async draw(frame) {
@@ -85,7 +134,23 @@ export class Frames {
                 this.put(coarse, false);
             }
             const started = performance.now();
-            const full = await this.engine.draw_bands({curve, view: view(1)});
+            let shown = false;
+            const slow = setTimeout(() => {
+                shown = true;
+                this.on_progress('Drawing…');
+            }, busy_ms);
+            let full;
+            try {
+                full = await this.engine.draw_bands({curve, view: view(1), max_parts: this.max_parts},
+                                                    (done, count) => {
+                                                        if (shown && frame === this.frame)
+                                                            this.on_progress(`Drawing… ${done} of ${count} bands`);
+                                                    });
+            } finally {
+                clearTimeout(slow);
+                if (frame === this.frame)
+                    this.on_progress('');
+            }
             if (frame === this.frame)
                 this.on_reply(full, curve);
             if (frame !== this.frame)
@@ -98,6 +163,9 @@ export class Frames {
             this.busy = false;
             this.canvas.dataset.ready = '1';
             this.on_full();
+            if (!full.complete)
+                this.on_stopped(`the frame stopped at ${this.max_parts} parts a band, koch-render's bound, and shows what ` +
+                                'was drawn: choose a lower depth, or zoom in');
         } catch (e) {
             if (e instanceof Cancelled || frame !== this.frame)
                 return;
@@ -111,6 +179,7 @@ export class Frames {
     put(reply, full) {
         const image = new ImageData(new Uint8ClampedArray(reply.rgba), reply.width, reply.height);
         if (!full) {
+            this.coarse.dataset.frames = String(Number(this.coarse.dataset.frames ?? 0) + 1);  // for the tests
             this.coarse.width = reply.width;
             this.coarse.height = reply.height;
             this.coarse.getContext('2d').putImageData(image, 0, 0);

@@ -27,7 +27,7 @@ import create_engine from './koch_engine.js';
 // The order of koch_limits()'s numbers in bridge.cpp.
 const limit_names = ['points_min', 'points_max', 'depth_max', 'size_max', 'decimal_text_max', 'zoom_min',
                      'zoom_max', 'svg_segments_max', 'leaves_max', 'leaves_default', 'picture_width',
-                     'picture_height', 'initiator_points_max'];
+                     'picture_height', 'initiator_points_max', 'view_parts_max'];
 
 let engine = null;     // the module, once instantiated
 const areas = new Map();  // name -> {at, bytes}: engine memory reused between requests

@@ -10,6 +10,11 @@ namespace zoom {
 
 namespace {
 
+// Levels down to the pixel that a view may take, each holding a stack
+// frame of the descent: a longest step of 0.99 needs some 28,000 at zoom
+// 1e120; one of 0.999 needs 283,000 there and is refused beyond zoom 1e40.
+constexpr double barely_levels_max = 100000;
+
 // The caller's text as a message quotes it: its first 40 characters,
 // control characters written \xHH so that the message stays one line.
 std::string quoted(const std::string& text)
@@ -170,6 +175,17 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     // parent's error times the step, some 4 / (1 - ratio) units in all.
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
+    // Down to the pixel, a part shrinks by the longest step a level: a
+    // generator that barely contracts would take more levels than any
+    // descent can hold (and a step of 1 - 1e-16 is 1 on one machine and
+    // not on another, whose square roots round differently).
+    if (v.depth == depth_pixel) {
+        const double levels = std::log(std::max(2.0, extent * p.k)) / -std::log(p.bound.ratio);
+        if (!(levels <= barely_levels_max))
+            return "the generator barely contracts (segment " + std::to_string(p.bound.longest + 1) +
+                   " is nearly as long as the base segment): down to the pixel it would take more than " +
+                   std::to_string(static_cast<long>(barely_levels_max)) + " levels; choose a finite depth";
+    }
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
     return centred ? place_centre(dx, dy, p) : place_default_centre(c, p);
 }

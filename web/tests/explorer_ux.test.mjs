@@ -3,7 +3,7 @@
 // and the viewer's buttons. Each test failed on the page before it.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {check_clean, launch, new_page, serve, wait_data} from './support.mjs';
+import {assert_same_picture, canvas_pixels, check_clean, launch, new_page, render_png, serve, wait_data} from './support.mjs';
 
 let server, browser;
 before(async () => {
@@ -170,5 +170,58 @@ test('the depth list offers only stages within the leaf limit of the curve shown
     await page.select('#curve-menu', 'twindragon');
     await page.waitForFunction(() => location.hash.includes('curve=twindragon'));
     assert.deepEqual(await disabled(), ['26', '27', '28', '29']);
+    await page.close();
+});
+
+describe('slow, stopped and refused frames', () => {
+    test('a generator that does not contract is refused at once, with the link kept', async () => {
+        const link = '#mode=explore&g=0,0;0.5,0.8660254037844386;1,0';
+        const page = await new_page(browser, 960, 640);
+        await page.goto(`${server.url}${link}`);
+        await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
+        // Its longest step is 1 in one rounding of the square root and
+        // 1 - 6e-17 in another: either way there is no limit to draw.
+        assert.match(await message_of(page), /does not contract|barely contracts/);
+        assert.equal(await hash_of(page), link);
+        await page.close();
+    });
+
+    test('a slow frame shows that it is drawing, and Stop stops it', async () => {
+        // Barely contracting: some 15 s to the pixel.
+        const page = await new_page(browser, 960, 640);
+        await page.goto(`${server.url}#mode=explore&g=0,0;0.5,0.6;1,0`);
+        await page.waitForFunction(() => !document.getElementById('drawing').hidden, {timeout: 10000});
+        assert.match(await page.$eval('#drawing output', (o) => o.textContent), /^Drawing/);
+        await page.click('#stop');
+        assert.equal(await page.$eval('#drawing', (d) => d.hidden), true);
+        assert.match(await message_of(page), /Stopped/);
+        await page.close();
+    });
+});
+
+test('during a continuous wheel zoom coarse frames keep coming', async () => {
+    const page = await open('#mode=explore&p=7');
+    const before = await page.$eval('#coarse', (c) => Number(c.dataset.frames ?? 0));
+    await page.mouse.move(480, 320);
+    for (let i = 0; i < 75; ++i) {  // 1.2 s of wheel events, one every 16 ms
+        await page.mouse.wheel({deltaY: -20});
+        await new Promise((resolve) => setTimeout(resolve, 16));
+    }
+    const during = await page.$eval('#coarse', (c) => Number(c.dataset.frames ?? 0)) - before;
+    assert.ok(during >= 3, `${during} coarse frames in 1.2 s of zooming`);
+    await wait_data(page, 'explore', 'ready', '1');
+    check_clean(page);
+    await page.close();
+});
+
+test('at device scale 2 the canvas has the screen\'s pixels, and koch-render\'s', async () => {
+    const page = await new_page(browser, 480, 320);
+    await page.setViewport({width: 480, height: 320, deviceScaleFactor: 2});
+    await page.goto(`${server.url}#mode=explore&p=4&c=0.5,0.2&z=2`);
+    await wait_data(page, 'explore', 'ready', '1');
+    assert.deepEqual(await page.$eval('#explore', (c) => [c.width, c.height]), [960, 640]);
+    assert_same_picture(await canvas_pixels(page, 'explore'),
+                        render_png(['--size', '960x640', '-p', '4', '--center', '0.5,0.2', '--zoom', '2']),
+                        'device scale 2');
     await page.close();
 });

@@ -43,10 +43,15 @@ const explorer_links = [
     `mode=explore&c=0.${'3'.repeat(999)},0`,                          // 1001 characters
     `mode=explore&z=1.${'0'.repeat(998)}1`,                           // 1001 characters
     'mode=explore&c=1,2,3', 'mode=explore&c=1e99999,0',
-    'mode=explore&g=0,0;2,0;1,0&d=pixel',                              // does not contract: the engine refuses
-    'mode=explore&c=1e30,0&z=1',                                       // far from the curve: the engine refuses
     `mode=explore&c=${long_digits},0`, `mode=explore&z=${long_digits}`,
     `mode=explore&g=0,0;${long_digits},0;1,0`, `mode=explore&d=${long_digits}`,
+];
+
+// Links that read well but that the engine cannot draw: the default view,
+// with the link kept in the address and a way to open it at a stage.
+const undrawable_links = [
+    'mode=explore&g=0,0;2,0;1,0&d=pixel',  // does not contract
+    'mode=explore&c=1e30,0&z=1',           // far from the curve
 ];
 
 // Opens a link and checks the page said so in text, fell back to the
@@ -59,14 +64,23 @@ async function check_refused(link, mode) {
     });
     await page.goto(`${server.url}#${link}`);
     await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
-    const message = await page.$eval('#message', (m) => ({text: m.textContent, children: m.childElementCount}));
+    const message = await page.$eval('#message', (m) => ({
+        text: m.textContent,
+        // Markup in it is the page's own only: a link to the view at a stage.
+        foreign: [...m.querySelectorAll('*')].filter((e) => !(e.tagName === 'A' && e.getAttribute('href').startsWith('#')))
+            .length,
+    }));
     assert.match(message.text, /could not be (used|drawn)/);
-    assert.equal(message.children, 0, 'the message is text only');
+    assert.equal(message.foreign, 0, 'the message is text only');
     if (mode === 'view') {
         assert.equal(await page.evaluate(() => location.hash), '#p=1');
         await wait_data(page, 'viewer', 'stage', '1');
         await page.keyboard.press('3');  // still answering
         await wait_data(page, 'viewer', 'preset', '3');
+    } else if (mode === 'undrawable') {
+        assert.equal(await page.evaluate(() => location.hash), `#${link}`, 'the link stays');
+        await wait_data(page, 'explore', 'ready', '1');
+        assert.equal(await page.$eval('[data-preset-button="1"]', (b) => b.getAttribute('aria-pressed')), 'true');
     } else {
         await page.waitForFunction(() => location.hash === '#mode=explore&p=1&z=1&d=pixel', {timeout: 10000});
         await wait_data(page, 'explore', 'ready', '1');
@@ -84,6 +98,8 @@ describe('hostile links: the message, the default view, nothing run', () => {
         test(`viewer #${link.slice(0, 60)}`, () => check_refused(link, 'view'));
     for (const link of explorer_links)
         test(`explorer #${link.slice(0, 60)}`, () => check_refused(link, 'explore'));
+    for (const link of undrawable_links)
+        test(`explorer, not drawable #${link}`, () => check_refused(link, 'undrawable'));
 
     test('a hostile hash typed into an open page', async () => {
         const page = await new_page(browser);
