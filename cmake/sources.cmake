@@ -6,7 +6,7 @@ function(koch_sources root)
   # GL-free.
   set(curve state.cpp walk.cpp curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp)
   # The view engine; GL-free, file-free, stateless.
-  set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp)
+  set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp nearest.cpp)
   # A stage's picture and SVG text, without GL or files: what the page
   # shares with koch-render.
   set(stage picture.cpp svg_file.cpp)

@@ -289,3 +289,23 @@ TEST(Checks, AGeneratorThatBarelyContractsIsRefusedAtDepthPixel)
     v.depth = zoom::depth_pixel;
     EXPECT_EQ(zoom::check_view(c, v), "");
 }
+
+// Koch's curve lies on or above y = 0, meeting it on [0, 1/3] and
+// [2/3, 1] only (the middle third is the bump): the nearest point to one
+// below its middle is (1/3, 0) or (2/3, 0), at the same distance; to a
+// point above the tip, the tip (1/2, sqrt(3)/6).
+TEST(Nearest, FindsTheCurvePointNearestToAPoint)
+{
+    zoom::curve koch;
+    koch.points = {{0, 0}, {1.0 / 3, 0}, {0.5, std::sqrt(3.0) / 6}, {2.0 / 3, 0}, {1, 0}};
+    double x = 0, y = 0;
+    ASSERT_TRUE(zoom::nearest_point(koch, 0.5, -0.3, x, y));
+    EXPECT_NEAR(std::fabs(x - 0.5), 1.0 / 6, 1e-12);
+    EXPECT_NEAR(y, 0, 1e-12);
+    ASSERT_TRUE(zoom::nearest_point(koch, 0.5, 2, x, y));
+    EXPECT_NEAR(x, 0.5, 1e-12);
+    EXPECT_NEAR(y, std::sqrt(3.0) / 6, 1e-12);
+    zoom::curve line;
+    line.points = {{0, 0}, {2, 0}};  // one segment of length 2: does not contract
+    EXPECT_FALSE(zoom::nearest_point(line, 0, 1, x, y));
+}

@@ -259,4 +259,16 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
     return answer.c_str();
 }
 
+// The curve point nearest to (x, y), curve units, into out[0], out[1]:
+// where "back to the curve" goes. Returns "" or why there is none.
+EMSCRIPTEN_KEEPALIVE const char* koch_nearest(double* numbers, double x, double y, double* out)
+{
+    curve c;
+    if (std::string why = curve_of(numbers, zoom::depth_pixel, c); !why.empty())
+        return result(why);
+    if (!zoom::nearest_point(c, x, y, out[0], out[1]))
+        return result("this curve has no limit to find a point of");
+    return result("");
+}
+
 }  // extern "C"

@@ -80,7 +80,7 @@ export class Engine {
         const count = Math.min(this.slots.length * bands_per_worker, height);
         const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
         const rgba = new Uint8Array(4 * width * height);
-        let next = 0, done = 0, complete = true, placement = null, dimension = NaN;
+        let next = 0, done = 0, lit = 0, complete = true, placement = null, dimension = NaN;
         const work = async (index) => {
             while (next < count) {
                 const band = next++;
@@ -90,10 +90,11 @@ export class Engine {
                 on_band(++done, count);
                 placement = reply.placement;
                 dimension = reply.dimension;
+                lit += reply.lit;
             }
         };
         await Promise.all(this.slots.map((_, index) => work(index)));
-        return {width, height, complete, placement, dimension, rgba: rgba.buffer};
+        return {width, height, complete, placement, dimension, lit, rgba: rgba.buffer};
     }
 
     // Stops every busy worker mid-frame, all bands of the frame; their

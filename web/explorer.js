@@ -9,7 +9,10 @@ import {Editor} from './editor.js';
 import {Frames} from './frames.js';
 import {attach_gestures} from './gestures.js';
 import {colours_of} from './hash.js';
-import {moved_by_zoom, panned, round_zoom, zoom_label, zoomed} from './view.js';
+import * as decimal from './decimal.js';
+import {center_of, moved_by_zoom, panned, pixels_per_unit, round_zoom, zoom_label, zoomed} from './view.js';
+
+const overview_width = 160, overview_height = 120;  // the inset that shows the whole curve
 
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
 
@@ -31,8 +34,9 @@ export class Explorer {
         this.frames = new Frames(this.canvas, root.querySelector('#coarse'), engine, {
             ask: () => ({curve: this.curve, view: (scale_down) => this.view(scale_down)}),
             on_reply: (reply, curve) => this.placed(reply, curve),
-            on_full: () => {
+            on_full: (full) => {
                 this.good = structuredClone(this.state);
+                this.lost.hidden = full.lit !== 0;
                 if (this.input_since_note) {  // a message stays until a frame after new input is up
                     this.input_since_note = false;
                     this.on_note('');
@@ -44,6 +48,11 @@ export class Explorer {
             max_parts: limits.view_parts_max,
         });
         this.drawing = root.querySelector('#drawing');
+        this.lost = root.querySelector('#lost');
+        this.overview = root.querySelector('#overview');
+        this.marker = root.querySelector('#overview-marker');
+        root.querySelector('#back-to-curve').addEventListener('click', () => this.back_to_curve());
+        this.marker.addEventListener('click', (event) => this.jump(event));
         root.querySelector('#stop').addEventListener('click', () => {
             this.frames.stop();
             this.on_note('Stopped: the picture is the last one drawn.');
@@ -85,23 +94,116 @@ export class Explorer {
         this.held = [];
         this.frames.reset();
         this.dimension.textContent = '';
+        this.lost.hidden = true;
+        this.overview.dataset.ready = '0';
         this.editor.set(this.curve.points, this.curve.flags);
         this.limit_depths();
     }
 
     // A frame's reply for the current curve: its placement, once known,
-    // lets the input that waited for it go on.
+    // lets the input that waited for it go on, and the overview is drawn.
     placed(reply, curve) {
         if (curve !== this.curve)
             return;
         this.dimension.textContent = Number.isFinite(reply.dimension) ? reply.dimension.toFixed(4) : 'none';
-        if (curve.placement)
+        if (curve.placement) {
+            this.draw_overview(curve);
             return;
+        }
         curve.placement = reply.placement;
+        this.draw_overview(curve);
         const held = this.held;
         this.held = [];
         for (const input of held)
             input();
+    }
+
+    // The whole curve in the inset, once for each curve (and colours).
+    async draw_overview(curve) {
+        const colours = colours_of(this.state);
+        if (this.overview_of === curve && this.overview_colours === colours)
+            return this.mark();
+        this.overview_of = curve;
+        this.overview_colours = colours;
+        try {
+            const reply = await this.engine.call({op: 'draw', curve, max_parts: 2000000,
+                                                  view: {width: overview_width, height: overview_height, cx: '',
+                                                         cy: '', zoom: '1', depth: -1, colours}});
+            if (curve !== this.curve)
+                return;
+            const image = new ImageData(new Uint8ClampedArray(reply.rgba), overview_width, overview_height);
+            this.overview.getContext('2d').putImageData(image, 0, 0);
+            this.overview.dataset.ready = '1';
+            this.mark();
+        } catch {
+            this.overview_of = null;  // drawn with the next frame
+        }
+    }
+
+    // The inset's frame: pixels per curve unit, and the curve point at its
+    // middle (the middle of the curve's own picture, as at zoom 1).
+    overview_frame() {
+        const {ox, oy, scale} = this.curve.placement;
+        const {picture_width, picture_height} = this.limits;
+        return {k: scale * Math.min(overview_width / picture_width, overview_height / picture_height),
+                x: ((picture_width - 1) / 2 - ox) / scale, y: (oy - (picture_height - 1) / 2) / scale};
+    }
+
+    // Marks the view on the inset: its box, or a cross where it is too
+    // small to see.
+    mark() {
+        if (!this.curve?.placement)
+            return;
+        const f = this.overview_frame(), on = this.on();
+        const [cx, cy] = center_of(this.state, on).map((d) => Number(decimal.format(d)));
+        const k = pixels_per_unit(this.state, on);
+        const x = (overview_width - 1) / 2 + (cx - f.x) * f.k, y = (overview_height - 1) / 2 - (cy - f.y) * f.k;
+        const w = on.width / k * f.k, h = on.height / k * f.k;
+        const context = this.marker.getContext('2d');
+        context.clearRect(0, 0, overview_width, overview_height);
+        context.strokeStyle = '#ff4040';
+        context.lineWidth = 1.5;
+        if (w >= 4 && h >= 4) {
+            context.strokeRect(x - w / 2, y - h / 2, w, h);
+        } else {
+            context.beginPath();
+            context.moveTo(x - 6, y);
+            context.lineTo(x + 6, y);
+            context.moveTo(x, y - 6);
+            context.lineTo(x, y + 6);
+            context.stroke();
+        }
+    }
+
+    // A click on the inset: the view moves there, at the same zoom.
+    jump(event) {
+        if (!this.curve.placement)
+            return;
+        const box = this.marker.getBoundingClientRect();
+        const px = (event.clientX - box.left) * overview_width / box.width;
+        const py = (event.clientY - box.top) * overview_height / box.height;
+        const f = this.overview_frame();
+        this.move_to(f.x + (px - (overview_width - 1) / 2) / f.k, f.y - (py - (overview_height - 1) / 2) / f.k);
+    }
+
+    move_to(x, y) {
+        this.state = {...this.state, center: [String(x), String(y)]};
+        this.frames.reset();  // the old picture is elsewhere now
+        this.changed({s: 1, tx: 0, ty: 0});
+    }
+
+    // The view holds nothing of the curve: to the curve point nearest to
+    // its centre, at the same zoom.
+    async back_to_curve() {
+        const [x, y] = center_of(this.state, this.on()).map((d) => Number(decimal.format(d)));
+        try {
+            const reply = await this.engine.call({op: 'nearest', curve: this.curve, x, y});
+            this.lost.hidden = true;
+            this.move_to(reply.x, reply.y);
+        } catch (e) {
+            if (e.message)
+                this.on_note(`No way back to the curve: ${e.message}.`);
+        }
     }
 
     // What the view is shown on, for view.js.
@@ -267,6 +369,7 @@ export class Explorer {
 
     sync_controls() {
         this.zoom_text.textContent = zoom_label(this.state.zoom);
+        this.mark();
         this.depth_select.value = String(this.state.depth);
         this.curve_select.value = this.state.curve ?? '';
         const palette = this.state.palette ?? '';

@@ -162,7 +162,7 @@ export class Frames {
             this.put(full, true);
             this.busy = false;
             this.canvas.dataset.ready = '1';
-            this.on_full();
+            this.on_full(full);
             if (!full.complete)
                 this.on_stopped(`the frame stopped at ${this.max_parts} parts a band, koch-render's bound, and shows what ` +
                                 'was drawn: choose a lower depth, or zoom in');

@@ -121,7 +121,7 @@ function draw(msg) {
         if (why)
             return {error: why};
         return {width, height, complete: engine.HEAPF64[stats / 8] === 1, placement: placement_at(curve),
-                dimension: engine.HEAPF64[stats / 8 + 3],
+                dimension: engine.HEAPF64[stats / 8 + 3], lit: engine.HEAPF64[stats / 8 + 2],
                 rgba: engine.HEAPU8.slice(rgba, rgba + bytes).buffer};
     });
 }
@@ -136,7 +136,16 @@ function svg(msg) {
     });
 }
 
-const ops = {stage, draw, svg};
+// {op: 'nearest', curve, x, y} -> {x, y}: the curve point nearest to x, y.
+function nearest(msg) {
+    const out = area('nearest', 2 * 8);
+    const why = js_string(engine._koch_nearest(curve_numbers(msg.curve), msg.x, msg.y, out));
+    if (why)
+        return {error: why};
+    return {x: engine.HEAPF64[out / 8], y: engine.HEAPF64[out / 8 + 1]};
+}
+
+const ops = {stage, draw, svg, nearest};
 
 function limits() {
     const at = engine._koch_limits() / 8;

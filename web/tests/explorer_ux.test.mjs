@@ -225,3 +225,45 @@ test('at device scale 2 the canvas has the screen\'s pixels, and koch-render\'s'
                         'device scale 2');
     await page.close();
 });
+
+describe('where am I', () => {
+    test('a view off the curve offers the way back, to the nearest curve point at the same zoom', async () => {
+        const page = await open('#mode=explore&p=1&c=0.5,-0.4&z=50');
+        await page.waitForFunction(() => !document.getElementById('lost').hidden);
+        await page.click('#back-to-curve');
+        await page.waitForFunction(() => !location.hash.includes('c=0.5,-0.4'));
+        await wait_data(page, 'explore', 'ready', '1');
+        assert.equal(await page.$eval('#lost', (e) => e.hidden), true);
+        const hash = await hash_of(page);
+        assert.ok(hash.includes('z=50'), hash);
+        // Preset 1 meets y = 0 at x = 0.333333 and 0.666667, nearest to x = 0.5 below it.
+        const [x, y] = new URLSearchParams(hash.slice(1)).get('c').split(',').map(Number);
+        assert.ok(Math.abs(Math.abs(x - 0.5) - 1 / 6) < 1e-3 && Math.abs(y) < 1e-9, `${x},${y}`);
+        const lit = await page.evaluate(() => {
+            const c = document.getElementById('explore');
+            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let n = 0;
+            for (let i = 0; i < data.length; i += 4)
+                n += data[i] > 0;
+            return n;
+        });
+        assert.ok(lit > 100, `${lit} lit pixels`);
+        check_clean(page);
+        await page.close();
+    });
+
+    test('the overview shows the whole curve; a click on it goes there', async () => {
+        const page = await open('#mode=explore&p=1&c=0.9,0.05&z=20');
+        await wait_data(page, 'overview', 'ready', '1');
+        const box = await (await page.$('#overview-marker')).boundingBox();
+        // The inset's left quarter holds the curve's start: x near 0.1.
+        await page.mouse.click(box.x + box.width * 0.2, box.y + box.height * 0.6);
+        await page.waitForFunction(() => !location.hash.includes('c=0.9,'));
+        const [x] = new URLSearchParams((await hash_of(page)).slice(1)).get('c').split(',').map(Number);
+        assert.ok(x < 0.4, `moved to x = ${x}`);
+        assert.ok((await hash_of(page)).includes('z=20'));
+        await wait_data(page, 'explore', 'ready', '1');
+        check_clean(page);
+        await page.close();
+    });
+});
