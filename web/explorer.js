@@ -98,6 +98,28 @@ export class Explorer {
         this.overview.dataset.ready = '0';
         this.editor.set(this.curve.points, this.curve.flags);
         this.limit_depths();
+        this.warn_if_slow();
+    }
+
+    // Before the full frame of a generator that barely contracts: a
+    // warning, with the parts it may take down to the pixel, n^levels for
+    // n segments and the levels that its longest step r needs to shrink a
+    // 1000-pixel part to half a pixel (the engine stops at its bound).
+    warn_if_slow() {
+        const p = this.curve.points, n = p.length - 1;
+        if (this.state.depth !== 'pixel' || n < 2)
+            return;
+        const base = Math.hypot(p[n][0] - p[0][0], p[n][1] - p[0][1]);
+        let r = 0;
+        for (let i = 0; i < n; ++i)
+            r = Math.max(r, Math.hypot(p[i + 1][0] - p[i][0], p[i + 1][1] - p[i][1]) / base);
+        if (!(r >= 0.75 && r < 1))
+            return;
+        const parts = Math.min(n ** (Math.log(2000) / -Math.log(r)), this.limits.view_parts_max);
+        this.on_note(`This generator barely contracts (its longest step is ${r.toFixed(3)} of the base): ` +
+                     `down to the pixel a frame may take some ${parts.toPrecision(2)} parts, many seconds; ` +
+                     'a finite depth is quicker.');
+        this.input_since_note = false;  // the warning stays with this curve's first frame
     }
 
     // A frame's reply for the current curve: its placement, once known,
@@ -435,6 +457,20 @@ export class Explorer {
         // What is on screen: the frame being drawn, once it is up.
         root.querySelector('#save-png').addEventListener('click', () => this.when_drawn(() => save_png(this.canvas)));
         this.wire_record(root.querySelector('#record'));
+        root.querySelector('#copy-link').addEventListener('click', async () => {
+            try {
+                await navigator.clipboard.writeText(location.href);
+                this.on_note('The link to this view is copied.');
+            } catch {
+                this.on_note(`Copy this link: ${location.href}`);
+            }
+        });
+        root.querySelector('#fullscreen').addEventListener('click', () => {
+            if (document.fullscreenElement)
+                document.exitFullscreen();
+            else
+                root.requestFullscreen?.().catch(() => this.on_note('This browser does not allow fullscreen here.'));
+        });
         root.querySelector('#save-svg').addEventListener('click', () => this.when_placed(
             () => save_svg(this.engine, {curve: this.curve, view: this.view()}, this.on_note)));
     }

@@ -267,3 +267,19 @@ describe('where am I', () => {
         await page.close();
     });
 });
+
+test('Copy link copies the view\'s link; a barely contracting generator is announced', async () => {
+    const page = await open('#mode=explore&p=3&z=2');
+    const context = browser.defaultBrowserContext();
+    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await message_of(page), /copied|Copy this link/);
+    await page.close();
+    // Its longest step, |(0.5, 0.6)| = 0.781 of the base.
+    const slow = await new_page(browser, 960, 640);
+    await slow.goto(`${server.url}#mode=explore&g=0,0;0.5,0.6;1,0`);
+    await slow.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await message_of(slow), /barely contracts \(its longest step is 0\.781 of the base\)/);
+    await slow.close();
+});
