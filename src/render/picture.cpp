@@ -51,10 +51,15 @@ void draw_stage_colours(const curve& c, int depth, const colouring& col, rgb_pic
                         const leaf_progress& progress)
 {
     pic.resize(3 * picture_width * picture_height);
-    for (std::size_t i = 0; i < pic.size(); i += 3) {
-        pic[i] = col.background.r;
-        pic[i + 1] = col.background.g;
-        pic[i + 2] = col.background.b;
+    const rgb bg = col.background;
+    if (bg.r == bg.g && bg.g == bg.b) {
+        std::memset(pic.data(), bg.r, pic.size());  // grey, black or white: one byte value
+    } else {
+        for (std::size_t i = 0; i < pic.size(); i += 3) {
+            pic[i] = bg.r;
+            pic[i + 1] = bg.g;
+            pic[i + 2] = bg.b;
+        }
     }
     const point first = figure_of(c).front();
     const reach_box box = reach_of(c);

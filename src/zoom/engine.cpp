@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "zoom/band.h"
@@ -237,17 +238,33 @@ auto byte_canvases(const plan& p, std::uint8_t* pix, const std::array<std::uint8
 }
 
 // The canvases of a picture of t a pixel at `t`.
-auto t_canvases(const plan& p, double* t)
+// A picture's t and which pixels are lit, for t_canvas.
+struct t_picture {
+    std::unique_ptr<double[]> t;  // read where lit only
+    std::vector<std::uint8_t> mask;
+    explicit t_picture(std::size_t pixels) : t(new double[pixels]), mask(pixels, 0) {}
+};
+
+auto t_canvases(const plan& p, t_picture& pic)
 {
-    return [&p, t](int top) { return t_canvas{t + static_cast<std::size_t>(top) * p.width, p.width, 0, top}; };
+    return [&p, &pic](int top) {
+        const std::size_t row = static_cast<std::size_t>(top) * static_cast<std::size_t>(p.width);
+        return t_canvas{pic.t.get() + row, pic.mask.data() + row, p.width, 0, top};
+    };
 }
 
-// Colours `count` pixels' t into RGBA.
-void paint(const double* t, std::size_t count, const colouring& col, std::uint8_t* rgba)
+// Colours `count` pixels into RGBA: the lit ones by their t, the others
+// the background.
+void paint(const t_picture& pic, std::size_t count, const colouring& col, std::uint8_t* rgba)
 {
     colour_memo memo(col);
+    const std::uint8_t background[] = {col.background.r, col.background.g, col.background.b, 255};
     for (std::size_t i = 0; i < count; ++i) {
-        const rgb c = t[i] < 0 ? col.background : memo.at(t[i]);
+        if (!pic.mask[i]) {
+            std::memcpy(rgba + 4 * i, background, 4);
+            continue;
+        }
+        const rgb c = memo.at(pic.t[i]);
         const std::uint8_t px[] = {c.r, c.g, c.b, 255};
         std::memcpy(rgba + 4 * i, px, 4);
     }
@@ -291,9 +308,9 @@ std::string draw_view_colours(const curve& c, const view& v, const colouring& co
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    std::vector<double> t(pixels_of(p), -1.0);
-    st = draw_plan<t_canvas>(p, t_canvases(p, t.data()), max_parts, threads);
-    paint(t.data(), t.size(), col, rgba);
+    t_picture pic(pixels_of(p));
+    st = draw_plan<t_canvas>(p, t_canvases(p, pic), max_parts, threads);
+    paint(pic, pixels_of(p), col, rgba);
     return "";
 }
 
@@ -339,12 +356,13 @@ std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, s
         st = draw_rows<canvas<4>>(p, band{top, bottom}, at, max_parts, nullptr);
         return "";
     }
-    std::vector<double> t(pixels, -1.0);
+    t_picture pic(pixels);
     const auto at = [&](int from) {
-        return t_canvas{t.data() + static_cast<std::size_t>(from - top) * p.width, p.width, 0, from};
+        const std::size_t row = static_cast<std::size_t>(from - top) * static_cast<std::size_t>(p.width);
+        return t_canvas{pic.t.get() + row, pic.mask.data() + row, p.width, 0, from};
     };
     st = draw_rows<t_canvas>(p, band{top, bottom}, at, max_parts, nullptr);
-    paint(t.data(), pixels, col, rgba);
+    paint(pic, pixels, col, rgba);
     return "";
 }
 

@@ -38,12 +38,13 @@ struct canvas {
 };
 
 // Each lit pixel's t: that of the part drawn last over it, in curve
-// order; -1 where nothing is. The colours come once the frame is drawn,
-// one a lit pixel rather than one a part.
-// `t` holds rows `top` and on.
+// order, where `mask` (cleared to 0) is 1; t is left as it was
+// elsewhere. The colours come once the frame is drawn, one a lit pixel
+// rather than one a part. Both hold rows `top` and on.
 struct t_canvas {
     static constexpr bool coloured = true;
     double* t;
+    std::uint8_t* mask;
     int w;
     double ink = 0;
     int top = 0;
@@ -53,9 +54,10 @@ struct t_canvas {
 
     void light(int x, int y)
     {
-        double& p = t[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-        lit += p < 0;
-        p = ink;
+        const std::size_t i = static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        lit += mask[i] == 0;
+        mask[i] = 1;
+        t[i] = ink;
     }
 };
 
