@@ -148,7 +148,6 @@ std::string make_plan(const curve& c, const view& v, plan& p)
                "down to the pixel; choose a finite depth";
     const double reach = v.depth == depth_pixel ? p.bound.limit : p.bound.radius.back();
     // The largest curve coordinate any part can reach, over the figure's
-    // segments, whose disks hold every stage.
     // segments, whose disks hold every stage. A plain curve's parts are
     // all of orientation 0.
     double centre = std::abs(p.center[0]);
