@@ -339,7 +339,9 @@ describe('the generator editor', () => {
         await new Promise((resolve) => setTimeout(resolve, 300));
         await page.mouse.move(x, apex.y - 300);
         await page.mouse.up();
-        await page.waitForFunction(() => !document.getElementById('message').hidden);
+        // Halfway, the page warns that the generator barely contracts; then
+        // the refusal.
+        await page.waitForFunction(() => /could not be drawn/.test(document.getElementById('message').textContent));
         assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
         await page.waitForFunction(() => location.hash === '#mode=explore&p=6&z=1&d=pixel');
         await assert_matches_render(page, 'back to preset 6');
