@@ -631,3 +631,23 @@ describe('a frame drawn in bands, one a core', () => {
         await page.close();
     });
 });
+
+// PNG clicked while a frame is drawing saves that frame once it is up,
+// not the last one, moved by the preview.
+test('PNG during a frame saves the new view', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'koch-downloads-'));
+    try {
+        const page = await open_explorer('#mode=explore&p=7&c=0.5,0.25&z=2');
+        const arrived = await downloads_to(page, dir);
+        await page.keyboard.press('+');
+        await page.click('#save-png');
+        const png = PNG.sync.read(await arrived('koch.png'));
+        const fields = await hash_fields(page);
+        assert.equal(fields.get('z'), '2.82842712475');
+        assert_same_picture({width: png.width, height: png.height, rgba: Buffer.from(png.data)}, render_view(fields),
+                            'the PNG of the new view');
+        await page.close();
+    } finally {
+        rmSync(dir, {recursive: true, force: true});
+    }
+});
