@@ -29,8 +29,8 @@ std::string exact_decimal(double v)
     return text;
 }
 
-void run_frame(benchmark::State& state, const zoom::curve& c, const std::string& label, const char* zoom_text,
-               int threads)
+// The benchmarks' view: 1280 x 800 at depth pixel around generator point 1.
+zoom::view view_at_point_1(const zoom::curve& c, const char* zoom_text)
 {
     zoom::view v;
     v.width = 1280;
@@ -39,6 +39,13 @@ void run_frame(benchmark::State& state, const zoom::curve& c, const std::string&
     v.center_y = exact_decimal(c.points[1].y);
     v.zoom = zoom_text;
     v.depth = zoom::depth_pixel;
+    return v;
+}
+
+void run_frame(benchmark::State& state, const zoom::curve& c, const std::string& label, const char* zoom_text,
+               int threads)
+{
+    const zoom::view v = view_at_point_1(c, zoom_text);
     if (const std::string why = zoom::check_view(c, v); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -86,47 +93,26 @@ void named_frame(benchmark::State& state)
     run_frame(state, c, plane_filling[state.range(0)], zooms[state.range(1)], static_cast<int>(state.range(2)));
 }
 
-// The preset frames again, on one thread, in colour (viridis, RGBA as the page takes
-// them): compare with `frame`, whose RGBA twin draw_view_rgba costs the
-// same as its mask.
-void palette_frame(benchmark::State& state)
-{
-    const int k = static_cast<int>(state.range(0));
-    const zoom::curve c = preset_curve(k);
-    zoom::view v;
-    v.width = 1280;
-    v.height = 800;
-    v.center_x = exact_decimal(c.points[1].x);
-    v.center_y = exact_decimal(c.points[1].y);
-    v.zoom = zooms[state.range(1)];
-    colouring col;
-    read_palette("viridis", col.stops);
-    std::vector<std::uint8_t> rgba(4u * 1280 * 800);
-    zoom::stats s;
-    for (auto _ : state)
-        if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), s, 0, 1); !why.empty())
-            state.SkipWithError(why.c_str());
-    state.counters["lit"] = static_cast<double>(s.lit);
-    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", viridis");
-}
-
-// One colour into RGBA, the page's frame without a palette.
+// The preset frames on one thread into RGBA, as the page takes them: in
+// one colour (argument 2 is 0) and in viridis (1), to compare.
 void rgba_frame(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
     const zoom::curve c = preset_curve(k);
-    zoom::view v;
-    v.width = 1280;
-    v.height = 800;
-    v.center_x = exact_decimal(c.points[1].x);
-    v.center_y = exact_decimal(c.points[1].y);
-    v.zoom = zooms[state.range(1)];
+    const zoom::view v = view_at_point_1(c, zooms[state.range(1)]);
+    const bool palette = state.range(2) == 1;
+    colouring col;
+    if (palette)
+        read_palette("viridis", col.stops);
     std::vector<std::uint8_t> rgba(4u * 1280 * 800);
     zoom::stats s;
-    for (auto _ : state)
-        if (const std::string why = zoom::draw_view_rgba(c, v, rgba.data(), s, 0, 1); !why.empty())
+    for (auto _ : state) {
+        const std::string why = palette ? zoom::draw_view_colours(c, v, col, rgba.data(), s, 0, 1)
+                                        : zoom::draw_view_rgba(c, v, rgba.data(), s, 0, 1);
+        if (!why.empty())
             state.SkipWithError(why.c_str());
-    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + ", one colour");
+    }
+    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + (palette ? ", viridis" : ", one colour"));
 }
 
 // Arguments: preset or curve, zoom (index), threads (1, or 0 for every core).
@@ -136,9 +122,7 @@ BENCHMARK(frame)
     ->UseRealTime();
 BENCHMARK(own_frame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
-// One thread each: the cost of colour.
-BENCHMARK(rgba_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(palette_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(rgba_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
