@@ -82,6 +82,31 @@ function lit(picture) {
     return n;
 }
 
+// One test a link: the page keeps the link and shows koch-render's pixels.
+function test_links_match_render(links) {
+    for (const link of links) {
+        test(link.slice(0, 120), async () => {
+            const page = await open_explorer(link);
+            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
+            await assert_matches_render(page, link);
+            check_clean(page);
+            await page.close();
+        });
+    }
+}
+
+// Links read as refused: the message, no markup from them, and the
+// default view.
+async function expect_refused(links) {
+    for (const link of links) {
+        const page = await open_explorer(link);
+        assert.match(await page.$eval('#message', (e) => e.textContent), /could not be used/, link);
+        assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
+        assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
+        await page.close();
+    }
+}
+
 describe('a link gives the pixels of koch-render for the same view', () => {
     const links = [
         '#mode=explore&p=1',
@@ -99,15 +124,7 @@ describe('a link gives the pixels of koch-render for the same view', () => {
         `#mode=explore&p=1&c=0.333333,0&z=1.394709${'0'.repeat(34)}1e+10&d=pixel`,
         `#mode=explore&p=7&c=0.5${'0'.repeat(60)}1${'0'.repeat(935)}7,0.25&z=1e60&d=pixel`,
     ];
-    for (const link of links) {
-        test(link.slice(0, 120), async () => {
-            const page = await open_explorer(link);
-            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
-            await assert_matches_render(page, link);
-            check_clean(page);
-            await page.close();
-        });
-    }
+    test_links_match_render(links);
 });
 
 describe('gestures change the hash and the picture', () => {
@@ -175,15 +192,7 @@ describe('named curves, flags and initiators', () => {
         '#mode=explore&p=7&f=pr&d=8',
         '#mode=explore&g=0,0;0.5,0.5;1,0&f=mm&i=0,0;1,0;0,0',
     ];
-    for (const link of links) {
-        test(`${link}: koch-render's pixels`, async () => {
-            const page = await open_explorer(link);
-            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
-            await assert_matches_render(page, link);
-            check_clean(page);
-            await page.close();
-        });
-    }
+    test_links_match_render(links);
 
     test('the curve menu lists the named curves and shows the dimension', async () => {
         const page = await open_explorer('#mode=explore&curve=koch');
@@ -226,16 +235,9 @@ describe('named curves, flags and initiators', () => {
     });
 
     test('links with bad flags, initiators or names give the message and the default view', async () => {
-        for (const link of ['#mode=explore&p=1&f=pr', '#mode=explore&p=7&f=px', '#mode=explore&curve=nope',
-                            '#mode=explore&curve=dragon&p=1', '#mode=explore&p=1&i=0,0',
-                            '#mode=explore&p=1&i=0,0;0,0', '#mode=explore&curve=%3Cb%3E']) {
-            const page = await open_explorer(link);
-            const message = await page.$eval('#message', (e) => e.textContent);
-            assert.match(message, /could not be used/, link);
-            assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
-            assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
-            await page.close();
-        }
+        await expect_refused(['#mode=explore&p=1&f=pr', '#mode=explore&p=7&f=px', '#mode=explore&curve=nope',
+                              '#mode=explore&curve=dragon&p=1', '#mode=explore&p=1&i=0,0',
+                              '#mode=explore&p=1&i=0,0;0,0', '#mode=explore&curve=%3Cb%3E']);
     });
 });
 
@@ -246,17 +248,9 @@ describe('colour along the curve', () => {
         '#mode=explore&p=2&d=4&col=f80&bg=001020',
         '#mode=explore&curve=hilbert&d=5&pal=ff0000,0000ff,00ff00',
     ];
-    for (const link of links) {
-        test(`${link}: koch-render's pixels`, async () => {
-            const page = await open_explorer(link);
-            assert.equal(await page.evaluate(() => location.hash), link, 'the page keeps the link as it is');
-            await assert_matches_render(page, link);
-            check_clean(page);
-            await page.close();
-        });
-    }
+    test_links_match_render(links);
 
-    test('the colour menu sets the palette, kept across curves; the SVG carries it', async () => {
+    test('the colour menu sets the palette, kept across curves', async () => {
         const page = await open_explorer('#mode=explore&curve=levy');
         await page.select('#palette-menu', 'magma');
         await page.waitForFunction(() => location.hash.includes('pal=magma'));
@@ -269,14 +263,8 @@ describe('colour along the curve', () => {
     });
 
     test('bad colours in a link give the message and the default view', async () => {
-        for (const link of ['#mode=explore&col=nope', '#mode=explore&bg=12345', '#mode=explore&pal=plasma',
-                            '#mode=explore&pal=ff0000', '#mode=explore&col=%3Cb%3Ex%3C/b%3E']) {
-            const page = await open_explorer(link);
-            assert.match(await page.$eval('#message', (e) => e.textContent), /could not be used/, link);
-            assert.equal(await page.$eval('#message b', () => 1).catch(() => 0), 0, 'no markup from the link');
-            assert.equal(await page.evaluate(() => location.hash), '#mode=explore&p=1&z=1&d=pixel', link);
-            await page.close();
-        }
+        await expect_refused(['#mode=explore&col=nope', '#mode=explore&bg=12345', '#mode=explore&pal=plasma',
+                              '#mode=explore&pal=ff0000', '#mode=explore&col=%3Cb%3Ex%3C/b%3E']);
     });
 });
 
