@@ -259,19 +259,6 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
     return answer.c_str();
 }
 
-// What the page tells of a curve before its first frame: out[0] the
-// deepest stage within leaves_max leaf segments, out[1] its longest step
-// over the base. Returns "" or why the curve cannot be read.
-EMSCRIPTEN_KEEPALIVE const char* koch_curve_facts(double* numbers, double* out)
-{
-    curve c;
-    if (std::string why = curve_of(numbers, 0, c); !why.empty())
-        return result(why);
-    out[0] = curve_deepest_within(c, leaves_max);
-    out[1] = longest_step(c);
-    return result("");
-}
-
 // The curve point nearest to (x, y), curve units, into out[0], out[1]:
 // where "back to the curve" goes. Returns "" or why there is none.
 EMSCRIPTEN_KEEPALIVE const char* koch_nearest(double* numbers, double x, double y, double* out)

@@ -5,7 +5,6 @@
 // generator, a named curve, a preset with flags or an initiator) comes
 // back with its first frame, and input that needs it waits until then.
 import {Recording, save_png, save_svg} from './downloads.js';
-import {Cancelled} from './engine.js';
 import {Editor} from './editor.js';
 import {Frames} from './frames.js';
 import {attach_gestures} from './gestures.js';
@@ -98,35 +97,23 @@ export class Explorer {
         this.lost.hidden = true;
         this.overview.dataset.ready = '0';
         this.editor.set(this.curve.points, this.curve.flags);
-        this.learn_curve(this.curve);
-    }
-
-    // The engine's facts of a new curve, before its first frame: the
-    // stages within the leaf limit, and whether it barely contracts.
-    // A request cancelled with a frame is asked again.
-    async learn_curve(curve) {
-        let facts = null;
-        while (!facts && curve === this.curve) {
-            try {
-                facts = await this.engine.call({op: 'facts', curve});
-            } catch (e) {
-                if (!(e instanceof Cancelled))
-                    return;  // a curve that cannot be read: its frame says why
-            }
-        }
-        if (curve !== this.curve)
-            return;
-        this.limit_depths(facts.deepest);
-        this.warn_if_slow(facts.step);
+        this.limit_depths();
+        this.warn_if_slow();
     }
 
     // Before the full frame of a generator that barely contracts: a
     // warning, with the parts it may take down to the pixel, n^levels for
     // n segments and the levels that its longest step r needs to shrink a
     // 1000-pixel part to half a pixel (the engine stops at its bound).
-    warn_if_slow(r) {
-        const n = this.curve.points.length - 1;
-        if (this.state.depth !== 'pixel' || n < 2 || !(r >= 0.75 && r < 1))
+    warn_if_slow() {
+        const p = this.curve.points, n = p.length - 1;
+        if (this.state.depth !== 'pixel' || n < 2)
+            return;
+        const base = Math.hypot(p[n][0] - p[0][0], p[n][1] - p[0][1]);
+        let r = 0;
+        for (let i = 0; i < n; ++i)
+            r = Math.max(r, Math.hypot(p[i + 1][0] - p[i][0], p[i + 1][1] - p[i][1]) / base);
+        if (!(r >= 0.75 && r < 1))
             return;
         const parts = Math.min(n ** (Math.log(2000) / -Math.log(r)), this.limits.view_parts_max);
         this.on_note(`This generator barely contracts (its longest step is ${r.toFixed(3)} of the base): ` +
@@ -380,13 +367,16 @@ export class Explorer {
 
     // Stages beyond koch-render's leaf limit for the curve shown are
     // offered disabled, with the reason.
-    limit_depths(deepest) {
+    limit_depths() {
+        const segments = this.curve.points.length - 1;
+        const figure = this.curve.initiator ? this.curve.initiator.length - 1 : 1;
         for (const option of this.depth_select.options) {
             if (option.value === 'pixel')
                 continue;
-            option.disabled = Number(option.value) > deepest;
+            const leaves = figure * segments ** Number(option.value);
+            option.disabled = leaves > this.limits.leaves_max;
             option.title = option.disabled
-                ? `stage ${option.value} has more than ${this.limits.leaves_max} leaf segments; the deepest is ${deepest}`
+                ? `stage ${option.value} has ${leaves.toPrecision(3)} leaf segments, more than ${this.limits.leaves_max}`
                 : '';
         }
     }

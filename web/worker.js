@@ -145,17 +145,7 @@ function nearest(msg) {
     return {x: engine.HEAPF64[out / 8], y: engine.HEAPF64[out / 8 + 1]};
 }
 
-// {op: 'facts', curve} -> {deepest, step}: the deepest stage within the
-// leaf limit and the longest step over the base.
-function facts(msg) {
-    const out = area('facts', 2 * 8);
-    const why = js_string(engine._koch_curve_facts(curve_numbers(msg.curve), out));
-    if (why)
-        return {error: why};
-    return {deepest: engine.HEAPF64[out / 8], step: engine.HEAPF64[out / 8 + 1]};
-}
-
-const ops = {stage, draw, svg, nearest, facts};
+const ops = {stage, draw, svg, nearest};
 
 function limits() {
     const at = engine._koch_limits() / 8;

@@ -1,6 +1,5 @@
 #include "curve/curve.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "curve/limits.h"
@@ -95,14 +94,4 @@ int curve_deepest_within(const curve& c, double leaves)
 int curve_default_depth(const curve& c)
 {
     return curve_deepest_within(c, leaves_default);
-}
-
-double longest_step(const curve& c)
-{
-    const std::vector<point>& g = c.points;
-    const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
-    double longest = 0;
-    for (std::size_t i = 0; i + 1 < g.size(); ++i)
-        longest = std::max(longest, std::hypot(g[i + 1].x - g[i].x, g[i + 1].y - g[i].y) / base);
-    return longest;
 }

@@ -59,10 +59,6 @@ double curve_leaves(const curve& c, int depth);
 int curve_deepest_within(const curve& c, double leaves);
 int curve_default_depth(const curve& c);
 
-// The longest generator segment over the base segment: below 1 the
-// curve contracts, and the nearer 1 the more levels its parts take.
-double longest_step(const curve& c);
-
 // Point g of a generator segment fitted onto a parent segment that
 // starts at (ax, ay) and runs by (dx, dy): (gx, gy) turned and scaled by
 // the parent, then moved to its start. Every walk computes children
