@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -520,6 +521,51 @@ TEST(Cli, DeviceOrPipeIsWrittenInto)
     std::vector<std::string> names = dir.names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"pipe.svg", "ref.svg"}));
+}
+
+// A device that refuses the data, named directly or through a symbolic
+// link, is still there after the failed write, in every format and for a
+// stage and a view. As root the device is a node of /dev/full's kind
+// (1, 7) made in the test's folder; otherwise a named pipe whose reader
+// leaves at once, which fails the write only when it comes after.
+TEST(Cli, FailedWriteKeepsTheDeviceAndItsLink)
+{
+    scratch_dir dir;
+    const std::string node = dir / "dev";
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
+    else
+        ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+    const std::string link = dir / "link";
+    ASSERT_EQ(symlink(node.c_str(), link.c_str()), 0);
+    const auto node_kept = [&] {
+        struct stat st {};
+        return lstat(node.c_str(), &st) == 0 && (root ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+    };
+    for (const std::string format : {"png", "gif", "svg", "mp4", "webm"})
+        for (const std::string& target : {node, link})
+            for (const bool view : {false, true}) {
+                SCOPED_TRACE(format + " to " + target + (view ? ", a view" : ", a stage"));
+                std::thread reader;
+                if (!root)
+                    reader = std::thread([&] { close(open(node.c_str(), O_RDONLY)); });
+                std::vector<std::string> args{"-p", "1", "-d", "3", "-o", target, "--format", format};
+                if (view)
+                    args.insert(args.end(), {"--size", "64x48"});
+                const run_result r = run_render(args);
+                if (!root) {
+                    const int writer = open(node.c_str(), O_WRONLY | O_NONBLOCK);  // ends the reader's wait
+                    if (writer >= 0)                                                //   if nothing came
+                        close(writer);
+                    reader.join();
+                } else {
+                    EXPECT_EQ(r.status, 1) << r.err;
+                    EXPECT_EQ(r.err.rfind("koch-render: cannot write '" + target + "': ", 0), 0u) << r.err;
+                }
+                EXPECT_TRUE(node_kept()) << "the device was removed: " << r.err;
+                EXPECT_TRUE(fs::is_symlink(link)) << "the link was removed: " << r.err;
+            }
 }
 
 // Who runs koch-render in a test of permissions: the test's own user,
