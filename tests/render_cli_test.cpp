@@ -161,6 +161,9 @@ const bad_input bad_inputs[] = {
     {{"-p", "1", "--palette", "plasma", "-o", "@/a.png"}, 2, "--palette: 'plasma' is not a palette"},
     {{"-p", "1", "--palette", "#ff0000", "-o", "@/a.png"}, 2, "--palette: a palette needs two or more colours"},
     {{"-p", "1", "--palette", "red,<b>", "-o", "@/a.svg"}, 2, "--palette: palette stop 2: '<b>' is not a colour"},
+    {{"-p", "1", "--color", "red", "--palette", "magma", "-o", "@/a.png"}, 2, "--color and --palette exclude each other"},
+    {{"--palette", "viridis", "--size", "64x48", "--color", "#fff", "-o", "@/a.png"}, 2,
+     "--color and --palette exclude each other"},
     // Videos: the frame rate, the quality, and an even size for yuv420p,
     // the nearest even one named (down, but never to 0).
     {{"-p", "1", "--fps", "0", "-o", "@/a.mp4"}, 2, "fps: '0' is not within 1..120"},

@@ -46,8 +46,8 @@ std::string usage()
            "      --info           print the curve's segments, flags, dimension and stage; no file\n"
            "      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
            "      --background C   the background's colour (default black)\n"
-           "      --palette P      colour by position along the curve: rainbow, viridis,\n"
-           "                       magma or colours \"#rrggbb,#rrggbb,...\"\n"
+           "      --palette P      colour by position along the curve, not with --color:\n"
+           "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n"
            "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
            "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
            "                       most " + n(svg_segments_max) + " segments)\n"
@@ -158,7 +158,7 @@ void print_curve_list()
 // Reads the command line into a job; returns false after --help or --version.
 bool parse(int argc, char** argv, job& j)
 {
-    bool preset_given = false, origin_given = false, scale_given = false;
+    bool preset_given = false, origin_given = false, scale_given = false, colour_given = false;
     opterr = 0;  // every message is ours, in one format
     int c;
     while ((c = getopt_long(argc, argv, ":p:g:d:o:h", long_options, nullptr)) != -1) {
@@ -192,6 +192,7 @@ bool parse(int argc, char** argv, job& j)
         case opt_color:
             if (std::string why = read_colour(optarg, j.colours.line); !why.empty())
                 throw failure{status_usage, "--color: " + why};
+            colour_given = true;
             break;
         case opt_background:
             if (std::string why = read_colour(optarg, j.colours.background); !why.empty())
@@ -285,6 +286,8 @@ bool parse(int argc, char** argv, job& j)
     if (!j.curve_name.empty() && (preset_given || !j.generator.empty()))
         throw failure{status_usage, std::string("--curve and ") + (preset_given ? "-p" : "-g") +
                                         " exclude each other: choose a named curve, a preset or a generator"};
+    if (colour_given && !j.colours.stops.empty())
+        throw failure{status_usage, "--color and --palette exclude each other: a palette colours the line itself"};
     if (origin_given != scale_given)
         throw failure{status_usage, "--origin and --scale go together: give both or neither"};
     j.placed = origin_given;
