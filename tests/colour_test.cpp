@@ -81,6 +81,44 @@ TEST(Colours, PalettesByNameAndStops)
     EXPECT_NE(read_palette("red,nope", stops).find("palette stop 2: 'nope' is not a colour"), std::string::npos);
 }
 
+// Each named palette pinned at enough points to catch a stop out of
+// place. Rainbow: its six stops on the hue circle at t = k/5, and
+// halfway between each two, where the one component that changes is
+// 127.5, rounded up. Viridis and magma: every 32nd entry of the published
+// tables (van der Walt and Smith's, as matplotlib's _cm_listed.py gives
+// them), entry i at t = i/255, each component rounded to 0 .. 255 here.
+TEST(Colours, NamedPalettesArePinned)
+{
+    const colouring rainbow = with_palette("rainbow");
+    const char* const stops[] = {"#ff0000", "#ffff00", "#00ff00", "#00ffff", "#0000ff", "#ff00ff"};
+    const char* const halves[] = {"#ff8000", "#80ff00", "#00ff80", "#0080ff", "#8000ff"};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(hex(rainbow.at(k / 5.0)), stops[k]) << "rainbow at " << k << "/5";
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(hex(rainbow.at((2 * k + 1) / 10.0)), halves[k]) << "rainbow at " << 2 * k + 1 << "/10";
+
+    const struct {
+        const char* palette;
+        int entry;
+        double r, g, b;
+    } published[] = {
+        {"magma", 0, 0.001462, 0.000466, 0.013866},   {"magma", 32, 0.113094, 0.065492, 0.276784},
+        {"magma", 64, 0.316654, 0.071690, 0.485380},  {"magma", 96, 0.512831, 0.148179, 0.507648},
+        {"magma", 128, 0.716387, 0.214982, 0.475290}, {"magma", 160, 0.904281, 0.319610, 0.388137},
+        {"magma", 192, 0.986700, 0.535582, 0.382210}, {"magma", 224, 0.996898, 0.769591, 0.534892},
+        {"magma", 255, 0.987053, 0.991438, 0.749504}, {"viridis", 0, 0.267004, 0.004874, 0.329415},
+        {"viridis", 32, 0.278826, 0.175490, 0.483397}, {"viridis", 64, 0.229739, 0.322361, 0.545706},
+        {"viridis", 96, 0.172719, 0.448791, 0.557885}, {"viridis", 128, 0.127568, 0.566949, 0.550556},
+        {"viridis", 160, 0.157851, 0.683765, 0.501686}, {"viridis", 192, 0.369214, 0.788888, 0.382914},
+        {"viridis", 224, 0.678489, 0.863742, 0.189503}, {"viridis", 255, 0.993248, 0.906157, 0.143936},
+    };
+    for (const auto& p : published) {
+        const auto byte = [](double c) { return static_cast<std::uint8_t>(std::lround(c * 255)); };
+        const rgb want{byte(p.r), byte(p.g), byte(p.b)};
+        EXPECT_EQ(hex(with_palette(p.palette).at(p.entry / 255.0)), hex(want)) << p.palette << " entry " << p.entry;
+    }
+}
+
 // The remembered colour is `at`'s to the last bit, along the curve (t
 // growing in tiny steps, across the rounding steps of every component)
 // and jumping about.
