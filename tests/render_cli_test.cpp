@@ -311,8 +311,8 @@ TEST(Cli, VideoShowsFramesRateAndTimeLeftOnATerminal)
 {
     for (const char* extension : {"mp4", "webm"}) {
         scratch_dir dir;
-        const std::vector<std::string> args{"-p", "7", "--size", "320x240", "--zoom-to", "1e6", "--frames", "40",
-                                            "-o", dir / (std::string("dive.") + extension)};
+        const std::vector<std::string> args{"-p", "7", "--size", "320x240", "--center", "0.5,0.5", "--zoom-to", "1e6",
+                                            "--frames", "40", "-o", dir / (std::string("dive.") + extension)};
         const terminal_ends ends = open_terminal();
         if (!ends.missing.empty())
             GTEST_SKIP() << ends.missing;

@@ -37,7 +37,8 @@ TEST(Video, FfprobeReadsCodecSizeRateAndFrameCount)
         scratch_dir dir;
         const std::string path = dir / ("dive." + c.extension);
         const run_result r = run_render(
-            {"-p", "7", "--size", "320x240", "--zoom-to", "1e6", "--frames", "12", "--fps", "24", "-o", path});
+            {"-p", "7", "--size", "320x240", "--center", "0.5,0.5", "--zoom-to", "1e6", "--frames", "12", "--fps", "24",
+             "-o", path});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         auto probe = probe_video(path);

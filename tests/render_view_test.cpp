@@ -211,8 +211,12 @@ TEST(ViewCli, DeepViewShowsTheCurveAroundItsCentre)
     EXPECT_EQ(above, 0) << "the apex is the curve's highest point";
     EXPECT_GT(below, 1000);
     // One decimal digit less moves the centre by 5e-52 units: 4e51 pixels.
-    run_ok({"-p", "1", "--zoom", "1e100", "--center", std::string("0.5,") + std::string(apex_y, sizeof apex_y - 2),
-            "-o", dir / "off.png"});
+    // That picture is written, and the note names the apex as the way back.
+    const run_result r = run_render({"-p", "1", "--zoom", "1e100", "--center",
+                                     std::string("0.5,") + std::string(apex_y, sizeof apex_y - 2), "-o",
+                                     dir / "off.png"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "koch-render: nothing of the curve is in view: the nearest curve point is at --center 0.5,0.288675\n");
     const sized_picture off = read_sized_png(dir / "off.png");
     EXPECT_EQ(std::count(off.pixels.begin(), off.pixels.end(), 1), 0);
 }
@@ -250,7 +254,9 @@ TEST(ViewCli, AnyNumberOfThreadsWritesTheSameFile)
     scratch_dir dir;
     const std::vector<std::vector<std::string>> jobs = {
         {"-p", "6", "--center", "0.5,0.18", "--size", "320x200", "--zoom-to", "1e9", "--frames", "7"},
-        {"-p", "8", "--center", "0.25,0.433013", "--size", "333x211", "--zoom", "1e50"},
+        // Generator point 1 of preset 8, as the double 0.433013 holds it.
+        {"-p", "8", "--center", "0.25,0.43301299999999998124877720329095609486103057861328125", "--size", "333x211",
+         "--zoom", "1e50"},
         {"-p", "3", "--size", "333x211", "-d", "4"},
         {"-p", "7", "--size", "333x211", "--zoom", "3"},
     };
@@ -331,6 +337,85 @@ TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
     EXPECT_LE(ymax, 480.5);
     const run_result lint = run_command({"xmllint", "--noout", dir / "levy.svg"});
     EXPECT_EQ(lint.status, 0) << lint.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A view that shows nothing of the curve is written all the same, with
+// one line on standard error; one that shows it says nothing. Koch's
+// curve runs from (0, 0) to (1, 0), so the point nearest to (1e5, 0) is
+// its end (1, 0), and nearest to (-3, -2) its start. The dragon's start
+// (0, 0) has t = 0, which magma shows as (0, 0, 4): too dark on black.
+TEST(Views, PictureWithNothingSeenSaysSoAndIsWritten)
+{
+    const std::string nothing = "koch-render: nothing of the curve is in view: the nearest curve point is at --center ";
+    const std::string unseen =
+        "koch-render: the curve is in view only in colours too close to the background's to be seen\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-p", "1", "--center", "1e5,0", "-o", "a.png"}, nothing + "1,0\n"},
+        {{"-p", "1", "--center", "-3,-2", "--palette", "viridis", "-o", "a.png"}, nothing + "0,0\n"},
+        {{"-p", "1", "--center", "1e5,0", "-o", "a.gif"}, nothing + "1,0\n"},
+        {{"-p", "1", "--center", "1e5,0", "-d", "3", "-o", "a.gif"}, nothing + "1,0\n"},
+        {{"-p", "1", "--center", "1e5,0", "-o", "a.webm"}, nothing + "1,0\n"},
+        {{"-p", "1", "--zoom-to", "1e9", "--frames", "2", "--center", "1.5,0", "-o", "a.gif"},
+         nothing + "1,0\n"},
+        {{"--curve", "dragon", "--center", "0,0", "--zoom", "1e120", "--palette", "magma", "-o", "a.png"}, unseen},
+        {{"-p", "1", "--background", "#ffff04", "-o", "a.png", "--size", "64x48"}, unseen},
+        {{"-p", "1", "--center", "0.5,0", "-o", "a.png"}, ""},
+        {{"-p", "1", "--center", "0.5,0", "--palette", "magma", "-o", "a.png"}, ""},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir;
+        std::vector<std::string> args{"--size", "64x48"};
+        for (const std::string& a : c.args)
+            args.push_back(a.rfind("a.", 0) == 0 ? dir / a : a);
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const run_result r = run_render(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(dir.names().size(), 1u) << "the file is written";
+    }
+}
+
+// --info at depth pixel tells of the view, not of a stage: the pixels it
+// lights are those of the PNG drawn with the same options, and the
+// dragon, fitted some 125 px wide into 200 x 150 (its parts at level k
+// 2^(-k/2) of that), is expanded below level 12 before its parts are
+// within a pixel.
+TEST(Views, InfoAtDepthPixelTellsOfTheView)
+{
+    for (const std::vector<std::string>& view : {std::vector<std::string>{"-d", "pixel"},
+                                                 {"--zoom", "3", "--center", "0.4,0.2"}}) {
+        scratch_dir dir;
+        std::vector<std::string> args{"--curve", "dragon", "--size", "200x150"};
+        args.insert(args.end(), view.begin(), view.end());
+        std::vector<std::string> png = args;
+        png.insert(png.end(), {"-o", dir / "v.png"});
+        ASSERT_EQ(run_render(png).status, 0);
+        const sized_picture pic = read_sized_png(dir / "v.png");
+        const long lit = std::count(pic.pixels.begin(), pic.pixels.end(), 1);
+        args.push_back("--info");
+        const run_result r = run_render(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.out, m,
+                                     std::regex("segments: 2\nflags: pr\ndimension: 2.0000\ncontracts: yes\n"
+                                                "depth: pixel\nparts: ([0-9]+)\ndeepest: ([0-9]+)\nlit: ([0-9]+)\n")))
+            << r.out;
+        EXPECT_GT(std::stol(m[1]), lit);
+        EXPECT_GE(std::stoi(m[2]), 12);
+        EXPECT_EQ(std::stol(m[3]), lit);
+    }
+    const run_result stage = run_render({"--curve", "dragon", "--size", "200x150", "-d", "4", "--info"});
+    EXPECT_NE(stage.out.find("depth: 4\nleaves: 16\n"), std::string::npos) << stage.out;
+    const run_result flat = run_render({"-g", "0,0 0.5,0.9 1,0", "-d", "pixel", "--info"});
+    EXPECT_EQ(flat.status, 2);
+    EXPECT_NE(flat.err.find("koch-render: "), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "render/progress.h"
 #include "render/svg_file.h"
 #include "render/video_job.h"
+#include "render/view_job.h"
 
 namespace {
 
@@ -98,6 +99,22 @@ void write_stage_svg(const std::string& path, const curve& c, int depth, const c
     close_text(svg);
 }
 
+// The --info lines of the stage drawn: its depth, leaves and length
+// (relative to the figure at stage 0).
+std::string stage_info(const job& j, const curve& c)
+{
+    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), curve_deepest_within(c, leaves_max));
+    const std::vector<point>& g = c.points;
+    const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
+    double ratio_sum = 0;
+    for (std::size_t i = 0; i + 1 < g.size(); ++i)
+        ratio_sum += std::hypot(g[i + 1].x - g[i].x, g[i + 1].y - g[i].y) / base;
+    char length[32];
+    std::snprintf(length, sizeof length, "%.6g", std::pow(ratio_sum, depth));
+    return "depth: " + std::to_string(depth) + "\nleaves: " + count_text(curve_leaves(c, depth)) +
+           "\nlength: " + length + "\n";
+}
+
 }  // namespace
 
 curve job_curve(const job& j)
@@ -144,21 +161,14 @@ void print_info(const job& j)
 {
     const curve c = job_curve(j);
     const int segments = static_cast<int>(c.points.size()) - 1;
-    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), curve_deepest_within(c, leaves_max));
     const double dimension = similarity_dimension(c);
-    const std::vector<point>& g = c.points;
-    const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
-    double ratio_sum = 0;
-    for (int i = 0; i < segments; ++i)
-        ratio_sum += std::hypot(g[i + 1].x - g[i].x, g[i + 1].y - g[i].y) / base;
     char dim[32] = "none";
     if (!std::isnan(dimension))
         std::snprintf(dim, sizeof dim, "%.4f", dimension);
-    char length[32];
-    std::snprintf(length, sizeof length, "%.6g", std::pow(ratio_sum, depth));
-    std::printf("segments: %d\nflags: %s\ndimension: %s\ncontracts: %s\ndepth: %d\nleaves: %s\nlength: %s\n", segments,
-                c.flags.empty() ? std::string(static_cast<std::size_t>(segments), 'p').c_str() : c.flags.c_str(), dim,
-                std::isnan(dimension) ? "no" : "yes", depth, count_text(curve_leaves(c, depth)).c_str(), length);
+    const std::string flags = c.flags.empty() ? std::string(static_cast<std::size_t>(segments), 'p') : c.flags;
+    const std::string depth = is_pixel_view(j) ? pixel_view_info(j) : stage_info(j, c);
+    std::printf("segments: %d\nflags: %s\ndimension: %s\ncontracts: %s\n%s", segments, flags.c_str(), dim,
+                std::isnan(dimension) ? "no" : "yes", depth.c_str());
 }
 
 void run_job(const job& j)

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -53,7 +55,8 @@ picture draw(const curve& c, const zoom::view& v, int threads)
 }
 
 // The view in colour, three bytes a pixel.
-rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col, int threads)
+rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col, int threads,
+                     std::int64_t* lit = nullptr)
 {
     const std::size_t n = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
     std::vector<std::uint8_t> rgba(4 * n);
@@ -63,6 +66,8 @@ rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col, 
         throw failure{status_usage, why};
     if (!st.complete)
         refuse_unfinished(v);
+    if (lit)
+        *lit = st.lit;
     rgb_picture pic(3 * n);
     for (std::size_t i = 0; i < n; ++i)
         std::memcpy(&pic[3 * i], &rgba[4 * i], 3);
@@ -79,6 +84,69 @@ picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col,
     const rgb_picture pic = draw_rgb(c, v, col, threads);
     gif_indexer indexer(gif_table_of(col));
     return indexer.indices(pic.data(), pic.size() / 3);
+}
+
+// What the last frame of a view showed of the curve.
+struct frame_look {
+    bool lit = false;   // any pixel of the curve
+    bool seen = false;  // any in a colour that can be told from the background
+};
+
+// How far a colour must be from the background's, in some component, to
+// be seen at all: magma's first stop (0, 0, 4) on black is not.
+constexpr int seen_difference = 8;
+
+bool seen_on(rgb c, rgb background)
+{
+    return std::abs(c.r - background.r) > seen_difference || std::abs(c.g - background.g) > seen_difference ||
+           std::abs(c.b - background.b) > seen_difference;
+}
+
+// The look of a frame of indices into `table`, whose first entry is the
+// background.
+frame_look look_of(const picture& indices, const std::vector<rgb>& table)
+{
+    std::vector<bool> visible(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        visible[i] = seen_on(table[i], table[0]);
+    frame_look look;
+    for (const unsigned char i : indices) {
+        look.lit = look.lit || i != 0;
+        look.seen = look.seen || visible[i];
+    }
+    return look;
+}
+
+frame_look look_of_rgb(const rgb_picture& pic, std::int64_t lit, rgb background)
+{
+    frame_look look{lit > 0, false};
+    for (std::size_t i = 0; i + 2 < pic.size() && !look.seen; i += 3)
+        look.seen = seen_on({pic[i], pic[i + 1], pic[i + 2]}, background);
+    return look;
+}
+
+std::string shortest(double x)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+// A picture that shows nothing of the curve is written all the same, as
+// a script may want just that view, with one line on standard error: the
+// way back to the curve, or why the curve cannot be seen.
+void note_unseen(const curve& c, const zoom::view& v, const frame_look& look)
+{
+    if (look.seen)
+        return;
+    std::string note = "the curve is in view only in colours too close to the background's to be seen";
+    double x = 0, y = 0, nx = 0, ny = 0;
+    zoom::view_centre(c, v, x, y);
+    if (!look.lit)
+        note = zoom::nearest_point(c, x, y, nx, ny)
+                   ? "nothing of the curve is in view: the nearest curve point is at --center " + shortest(nx) + "," +
+                         shortest(ny)
+                   : "nothing of the curve is in view";
+    std::fprintf(stderr, "koch-render: %s\n", note.c_str());
 }
 
 // Zoom text of frame i of n from z0 to z1, geometrically: 17 significant
@@ -148,43 +216,134 @@ picture view_stage(const curve& c, const zoom::view& v, int stage, const colouri
 
 // The dive from v's zoom to the job's zoom-to, its frames drawn on every
 // core; or else the view's stages 1 to N, or its one frame at depth pixel.
-void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v)
+// `look` gets the last frame's.
+void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v, frame_look& look)
 {
     const colouring& col = j.colours;
-    gif_writer gif(path, v.width, v.height, col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col));
+    const std::vector<rgb> table = col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col);
+    gif_writer gif(path, v.width, v.height, table);
     if (!j.zoom_to.empty()) {
         progress_frames_begin(j.frames);
         make_frames_in_order(
             j.frames, [&](int i) { return dive_frame(j, c, v, i); },
-            [&](int, const picture& pic) {
+            [&](int i, const picture& pic) {
                 gif.put_frame(pic, zoom_frame_delay_cs);
+                if (i == j.frames - 1)
+                    look = look_of(pic, table);
                 progress_frames_add(1);
             },
             threads_of(j));
     } else if (v.depth == zoom::depth_pixel) {
-        gif.put_frame(indexed_frame(c, v, col, j.threads), last_stage_delay_cs);
+        const picture pic = indexed_frame(c, v, col, j.threads);
+        gif.put_frame(pic, last_stage_delay_cs);
+        look = look_of(pic, table);
     } else {
-        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage)
-            gif.put_frame(view_stage(c, v, stage, col, j.threads), stage_delay_of(stage, v.depth));
+        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
+            const picture pic = view_stage(c, v, stage, col, j.threads);
+            gif.put_frame(pic, stage_delay_of(stage, v.depth));
+            if (stage == v.depth)
+                look = look_of(pic, table);
+        }
     }
     gif.close();
 }
 
 // The same frames as the GIF's, as a video at the job's frame rate: the
 // dive's frames one each, the stages as long as the GIF holds them.
-void write_view_video(const std::string& path, const job& j, file_format kind, const curve& c, const zoom::view& v)
+// `look` gets the last frame's.
+void write_view_video(const std::string& path, const job& j, file_format kind, const curve& c, const zoom::view& v,
+                      frame_look& look)
 {
     const video_settings settings = video_settings_of(j, kind, v.width, v.height);
+    const std::vector<rgb> table = j.colours.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(j.colours);
+    const auto looked = [&](picture pic, bool last) {
+        if (last)
+            look = look_of(pic, table);
+        return pic;
+    };
     if (!j.zoom_to.empty())
-        write_frames_video(path, settings, j.frames, [&](int i) { return dive_frame(j, c, v, i); }, threads_of(j));
+        write_frames_video(
+            path, settings, j.frames, [&](int i) { return looked(dive_frame(j, c, v, i), i == j.frames - 1); },
+            threads_of(j));
     else if (v.depth == zoom::depth_pixel)
-        write_construction_video(path, settings, 0, 0, [&](int) { return indexed_frame(c, v, j.colours, j.threads); });
+        write_construction_video(path, settings, 0, 0,
+                                 [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads), true); });
     else
-        write_construction_video(path, settings, v.depth == 0 ? 0 : 1, v.depth,
-                                 [&](int stage) { return view_stage(c, v, stage, j.colours, j.threads); });
+        write_construction_video(path, settings, v.depth == 0 ? 0 : 1, v.depth, [&](int stage) {
+            return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth);
+        });
+}
+
+// The view as a PNG; `look` gets what it shows.
+void write_view_png(const std::string& path, const job& j, const curve& c, const zoom::view& v, frame_look& look)
+{
+    if (j.colours.is_default()) {
+        const picture pic = draw(c, v, j.threads);
+        look = look_of(pic, {black, yellow});
+        write_png(path, pic, v.width, v.height);
+        return;
+    }
+    std::int64_t lit = 0;
+    const rgb_picture pic = draw_rgb(c, v, j.colours, j.threads, &lit);
+    look = look_of_rgb(pic, lit, j.colours.background);
+    write_png_rgb(path, pic, v.width, v.height);
+}
+
+// The job's view and its curve, placed and checked: the view's depth is
+// -d, or pixel where a centre, a zoom or a zoom video asks for a view
+// and -d does not say otherwise. Throws a usage failure.
+struct placed_view {
+    curve c;
+    zoom::view v;
+};
+
+int view_depth(const job& j)
+{
+    const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
+    if (j.pixel || !j.zoom_to.empty() || (deep && j.depth < 0))
+        return zoom::depth_pixel;
+    return j.depth >= 0 ? j.depth : job_default_depth(j);
+}
+
+placed_view placed_view_of(const job& j)
+{
+    const int own_default = job_default_depth(j);
+    zoom::view v;
+    v.width = j.width;
+    v.height = j.height;
+    v.center_x = j.center_x;
+    v.center_y = j.center_y;
+    v.zoom = j.zoom.empty() ? "1" : j.zoom;
+    v.depth = view_depth(j);
+    if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
+        throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
+    const curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
+    check(c, v);
+    if (!j.zoom_to.empty()) {
+        zoom::view last = v;
+        last.zoom = j.zoom_to;
+        check(c, last);
+    }
+    return {c, v};
 }
 
 }  // namespace
+
+bool is_pixel_view(const job& j)
+{
+    return is_view(j) && view_depth(j) == zoom::depth_pixel;
+}
+
+std::string pixel_view_info(const job& j)
+{
+    const auto [c, v] = placed_view_of(j);
+    std::vector<std::uint8_t> pic;
+    const zoom::stats st = zoom::draw_view(c, v, pic, view_parts_max, 1);  // one descent: counts of its own
+    if (!st.complete)
+        refuse_unfinished(v);
+    return "depth: pixel\nparts: " + std::to_string(st.parts) + "\ndeepest: " + std::to_string(st.deepest) +
+           "\nlit: " + std::to_string(st.lit) + "\n";
+}
 
 bool is_view(const job& j)
 {
@@ -204,37 +363,21 @@ void run_view_job(const job& j)
     if (!j.zoom_to.empty() && kind != file_format::gif && !is_video(kind))
         throw failure{status_usage, "--zoom-to makes a video: name the output .gif, .mp4 or .webm"};
 
-    const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
-    const int own_default = job_default_depth(j);
-    zoom::view v;
-    v.width = j.width;
-    v.height = j.height;
-    v.center_x = j.center_x;
-    v.center_y = j.center_y;
-    v.zoom = j.zoom.empty() ? "1" : j.zoom;
-    v.depth = j.pixel || !j.zoom_to.empty() || (deep && j.depth < 0) ? zoom::depth_pixel
-                                                                     : (j.depth >= 0 ? j.depth : own_default);
-    if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
-        throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
-    const curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
-    check(c, v);
-    if (!j.zoom_to.empty()) {
-        zoom::view last = v;
-        last.zoom = j.zoom_to;
-        check(c, last);
-    }
-
+    const auto [c, v] = placed_view_of(j);
     output_file out(j.output, is_binary(kind));
+    frame_look look{true, true};  // an SVG is not looked at
     write_output(out, j.output, [&](const std::string& path) {
-        if (kind == file_format::png && j.colours.is_default())
-            write_png(path, draw(c, v, j.threads), v.width, v.height);
-        else if (kind == file_format::png)
-            write_png_rgb(path, draw_rgb(c, v, j.colours, j.threads), v.width, v.height);
+        if (kind == file_format::png)
+            write_view_png(path, j, c, v, look);
         else if (kind == file_format::svg)
             write_view_svg_file(path, c, v, j.colours, j.threads);
         else if (kind == file_format::gif)
-            write_view_gif(path, j, c, v);
+            write_view_gif(path, j, c, v, look);
         else
-            write_view_video(path, j, kind, c, v);
+            write_view_video(path, j, kind, c, v, look);
     });
+    zoom::view last = v;
+    if (!j.zoom_to.empty())
+        last.zoom = j.zoom_to;
+    note_unseen(c, last, look);
 }

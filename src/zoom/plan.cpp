@@ -94,10 +94,13 @@ std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
 
 // The default centre: the curve point at the middle of the 800 x 600
 // picture at zoom 1.
+double default_centre_x(const curve& c) { return (399.5 - c.ox) / c.scale; }
+double default_centre_y(const curve& c) { return (c.oy - 299.5) / c.scale; }
+
 std::string place_default_centre(const curve& c, plan& p)
 {
-    const double x = std::ldexp((399.5 - c.ox) / c.scale, -p.scale_exp);
-    const double y = std::ldexp((c.oy - 299.5) / c.scale, -p.scale_exp);
+    const double x = std::ldexp(default_centre_x(c), -p.scale_exp);
+    const double y = std::ldexp(default_centre_y(c), -p.scale_exp);
     if (!(std::fabs(x) < 1e20 && std::fabs(y) < 1e20))
         return "the placement puts the picture's middle too far from the curve";
     p.cx = to_fixed(x);
@@ -106,6 +109,17 @@ std::string place_default_centre(const curve& c, plan& p)
 }
 
 }  // namespace
+
+void view_centre(const curve& c, const view& v, double& x, double& y)
+{
+    x = default_centre_x(c);
+    y = default_centre_y(c);
+    decimal d;
+    if (!v.center_x.empty() && read_decimal(v.center_x, d).empty())
+        x = to_double(d);
+    if (!v.center_y.empty() && read_decimal(v.center_y, d).empty())
+        y = to_double(d);
+}
 
 std::string make_plan(const curve& c, const view& v, plan& p)
 {

@@ -114,6 +114,10 @@ using segment_t_sink = std::function<void(double x0, double y0, double x1, doubl
 stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0,
                    const std::atomic<bool>* stop = nullptr);
 
+// The view's centre in curve units, to a double's precision: the centre
+// given, or the default one.
+void view_centre(const curve& c, const view& v, double& x, double& y);
+
 // The point of the curve (its limit, where it contracts) nearest to
 // (x, y), curve units, to about 1e-15 of the curve's size, into nx, ny;
 // false when the curve has no limit or is not one that can be drawn.
