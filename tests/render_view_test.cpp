@@ -334,3 +334,30 @@ TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
 }
 
 }  // namespace
+
+// An SVG of too many segments is refused as soon as the trace passes the
+// limit, on any number of threads, holding no more than the segments up
+// to the limit: the Gosper curve at 4096 x 4096 down to pixels, its base
+// segment some 3900 pixels long, has 7^9 or more segments (40 million,
+// 1.3 GB as segments of four doubles), the limit 2 million (64 MB). A
+// run that refuses it takes a few hundred MB of address space at most,
+// with every thread's stack and heap; 1 GB is ample.
+TEST(ViewCli, SvgOfTooManySegmentsIsRefusedInBoundedMemory)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot run within an address-space limit";
+#endif
+    const long address_space = 1L << 30;
+    const std::string refusal = "koch-render: an SVG takes at most 2000000 segments; this view has more: "
+                                "choose a smaller depth or size, or a PNG\n";
+    scratch_dir dir;
+    for (const std::string threads : {"1", "2", "3", "8"}) {
+        SCOPED_TRACE(threads + " threads");
+        const run_result r = run_render_within(
+            {"--curve", "gosper", "-d", "pixel", "--size", "4096x4096", "--threads", threads, "-o", dir / "g.svg"},
+            address_space);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, refusal);
+        EXPECT_TRUE(dir.names().empty());
+    }
+}
