@@ -47,7 +47,7 @@ video_settings video_settings_of(const job& j, file_format kind, int width, int 
 }
 
 void write_construction_video(const std::string& path, const video_settings& settings, int first, int last,
-                              const std::function<picture(int)>& draw)
+                              const std::function<picture(int)>& draw, int workers)
 {
     // Each stage's frames, from where the stages before it end.
     std::vector<int> frames;
@@ -65,7 +65,8 @@ void write_construction_video(const std::string& path, const video_settings& set
         [&](int i, const picture& pic) {
             video.put(pic, frames[i]);
             progress_frames_add(frames[i]);
-        });
+        },
+        workers);
     video.close();
 }
 
