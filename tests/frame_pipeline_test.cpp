@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/failure.h"
+#include "curve/limits.h"
 #include "render/frame_pipeline.h"
 
 namespace {
@@ -93,6 +94,31 @@ TEST(FramePipeline, FailureOfUseStopsTheWorkers)
         // Frames 0 .. 3, and at most the slots' worth beyond.
         EXPECT_LE(made.load(), 4 + 2 * workers) << workers << " workers";
     }
+}
+
+// Frames are made side by side, one a thread, only while the frames in
+// flight, 2 a worker, fit in frames_in_flight_bytes; larger ones fewer
+// at a time, one at least however large.
+TEST(FramePipeline, WorkersKeepTheFramesInFlightWithinTheirBytes)
+{
+    const std::size_t budget = frames_in_flight_bytes;
+    const struct {
+        int threads;
+        std::size_t frame_bytes;
+        int workers;
+    } cases[] = {
+        {16, budget / 4, 2},   // 4 frames: 2 workers
+        {16, budget / 16, 8},  // 16 frames: 8
+        {16, budget / 5, 2},   // 5 frames: still 2
+        {3, budget / 16, 3},   // as many as the threads
+        {16, budget / 2, 1},   // 2 frames: 1
+        {16, budget, 1},       // 1 at least
+        {16, budget * 4, 1},
+        {5, 1, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frame_workers(c.threads, c.frame_bytes), c.workers)
+            << c.threads << " threads, frames of " << c.frame_bytes << " bytes";
 }
 
 }  // namespace

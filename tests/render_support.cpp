@@ -130,7 +130,8 @@ std::string describe_difference(const picture& got, const picture& want)
     return std::to_string(extra) + " extra, " + std::to_string(missing) + " missing:" + out.str();
 }
 
-run_result run_command(const std::vector<std::string>& argv, uid_t uid, gid_t gid, long file_size_limit)
+run_result run_command(const std::vector<std::string>& argv, uid_t uid, gid_t gid, long file_size_limit,
+                       long address_space_limit)
 {
     scratch_dir capture;
     const std::string out_path = capture / "stdout", err_path = capture / "stderr";
@@ -166,6 +167,11 @@ run_result run_command(const std::vector<std::string>& argv, uid_t uid, gid_t gi
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
                 _exit(126);
         }
+        if (address_space_limit >= 0) {
+            const rlimit limit{rlim_t(address_space_limit), rlim_t(address_space_limit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
+        }
         execvpe(args[0], args.data(), env.data());
         _exit(127);
     }
@@ -185,6 +191,13 @@ run_result run_render(const std::vector<std::string>& args, long file_size_limit
     std::vector<std::string> argv{KOCH_RENDER};
     argv.insert(argv.end(), args.begin(), args.end());
     return run_command(argv, same_user, 0, file_size_limit);
+}
+
+run_result run_render_within(const std::vector<std::string>& args, long address_space_limit)
+{
+    std::vector<std::string> argv{KOCH_RENDER};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_command(argv, same_user, 0, -1, address_space_limit);
 }
 
 scratch_dir::scratch_dir()

@@ -40,13 +40,20 @@ constexpr uid_t same_user = static_cast<uid_t>(-1);
 // Runs argv[0] (looked up on PATH unless it has a '/') with no display,
 // standard output and error captured; as user `uid` and group `gid` if
 // given, which takes a root test process; with a `file_size_limit`
-// (bytes, RLIMIT_FSIZE), a write beyond it fails. Status 126 or 127: the
-// child could not change user or limits, or not start the program.
+// (bytes, RLIMIT_FSIZE), a write beyond it fails; with an
+// `address_space_limit` (bytes, RLIMIT_AS), an allocation beyond it
+// fails. Status 126 or 127: the child could not change user or limits,
+// or not start the program.
 run_result run_command(const std::vector<std::string>& argv, uid_t uid = same_user, gid_t gid = 0,
-                       long file_size_limit = -1);
+                       long file_size_limit = -1, long address_space_limit = -1);
 
 // Runs koch-render with `args`, as run_command does.
 run_result run_render(const std::vector<std::string>& args, long file_size_limit = -1);
+
+// Runs koch-render with `args` in at most `address_space_limit` bytes of
+// address space. A sanitized koch-render maps terabytes of shadow memory
+// and cannot run so; callers skip under AddressSanitizer.
+run_result run_render_within(const std::vector<std::string>& args, long address_space_limit);
 
 // A fresh empty folder, removed with everything in it on destruction.
 struct scratch_dir {

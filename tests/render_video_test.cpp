@@ -174,4 +174,38 @@ TEST(Video, QualityIsTheEncodersRateFactor)
     EXPECT_LT(sizes[1], sizes[2]);
 }
 
+// x264 holds no frame back: its threads (as many as --threads says)
+// share each frame in slices instead of taking a frame each, and it
+// makes no B-frames, which wait for the frames after them; it writes
+// these settings into the stream.
+TEST(Video, X264ThreadsShareEachFrame)
+{
+    scratch_dir dir;
+    ASSERT_EQ(run_render({"-p", "5", "-d", "4", "--threads", "5", "-o", dir / "t.mp4"}).status, 0);
+    const std::string mp4 = read_text(dir / "t.mp4");
+    for (const char* setting : {" threads=5 ", " sliced_threads=1 ", " bframes=0 "})
+        EXPECT_NE(mp4.find(setting), std::string::npos) << setting;
+}
+
+// A video's memory is that of a few frames and the encoder's own
+// buffers, not of frames queued: a WebM at 4096 x 4096 (16 MB a picture,
+// 24 MB a yuv420p frame) takes some 1.3 GB, most of it libvpx's buffers
+// for one frame of that size (about 70 bytes a pixel), where look-ahead
+// buffers for 25 frames more took 2 GB. 2 GB of address space leaves a
+// few hundred MB to spare.
+TEST(Video, LargeWebmFitsInAFewFramesBeyondTheEncodersOwn)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot run within an address-space limit";
+#endif
+    scratch_dir dir;
+    const run_result r = run_render_within(
+        {"-p", "3", "--size", "4096x4096", "--zoom-to", "2", "--frames", "2", "--threads", "2", "-o", dir / "big.webm"},
+        2L << 30);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto probe = probe_video(dir / "big.webm");
+    EXPECT_EQ(probe["width"], "4096");
+    EXPECT_EQ(probe["nb_read_frames"], "2");
+}
+
 }  // namespace

@@ -339,6 +339,40 @@ TEST(ViewCli, SvgOfAViewHoldsItsSegmentsInPixels)
     EXPECT_EQ(lint.status, 0) << lint.err;
 }
 
+// An SVG of too many segments is refused as soon as the trace passes the
+// limit, on any number of threads, holding no more than the segments up
+// to the limit (2 million, 64 MB as segments of four doubles), however
+// many the view has: the Gosper curve at 4096 x 4096 down to pixels, its
+// base segment some 3900 pixels long, has 7^9 or more (40 million, 1.3
+// GB); three steps to and fro over the base segment at stage 16 have
+// 3^16 (43 million), each a line across the picture. A run that refuses
+// them takes a few hundred MB of address space at most, with every
+// thread's stack and heap; 1 GB is ample.
+TEST(ViewCli, SvgOfTooManySegmentsIsRefusedInBoundedMemory)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot run within an address-space limit";
+#endif
+    const long address_space = 1L << 30;
+    const std::string refusal = "koch-render: an SVG takes at most 2000000 segments; this view has more: "
+                                "choose a smaller depth or size, or a PNG\n";
+    const std::vector<std::vector<std::string>> views = {
+        {"--curve", "gosper", "-d", "pixel", "--size", "4096x4096"},
+        {"-g", "0,0 1,0 0,0 1,0", "--origin", "16,400", "--scale", "768", "-d", "16", "--zoom", "1"},
+    };
+    scratch_dir dir;
+    for (const std::vector<std::string>& view : views)
+        for (const std::string threads : {"1", "2", "3", "8"}) {
+            SCOPED_TRACE(view[1] + " on " + threads + " threads");
+            std::vector<std::string> args = view;
+            args.insert(args.end(), {"--threads", threads, "-o", dir / "refused.svg"});
+            const run_result r = run_render_within(args, address_space);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, refusal);
+            EXPECT_TRUE(dir.names().empty());
+        }
+}
+
 }  // namespace
 
 namespace {

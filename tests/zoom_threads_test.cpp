@@ -97,12 +97,13 @@ struct traced {
     zoom::stats st;
 };
 
-traced trace(const zoom::curve& c, const zoom::view& v, std::int64_t max_parts, int threads)
+traced trace(const zoom::curve& c, const zoom::view& v, std::int64_t max_parts, int threads,
+             std::int64_t max_segments = 0)
 {
     traced t;
     t.st = zoom::trace_view(
         c, v, [&t](double x0, double y0, double x1, double y1) { t.segments.push_back({x0, y0, x1, y1}); },
-        max_parts, threads);
+        max_parts, threads, nullptr, max_segments);
     return t;
 }
 
@@ -254,6 +255,57 @@ TEST(Threads, TheWorkBoundStopsATraceOnAnyThreadCount)
         EXPECT_TRUE(enough.st.complete);
         EXPECT_TRUE(enough.segments == all.segments);
         EXPECT_FALSE(trace(c, v, all.st.parts - 1, t).st.complete);
+    }
+}
+
+// A bound on a trace's segments stops it once the segments traced by
+// all threads pass it, however many more the view has: the sink has had
+// one more than the bound on one thread, and on t threads more than the
+// bound and at most a budget step a thread and one more beyond it. With
+// long lines, which the first pass of a trace on several threads keeps
+// itself, and with short parts expanded side by side.
+TEST(Threads, TheSegmentBoundStopsATraceOnAnyThreadCount)
+{
+    // Three steps to and fro over the base segment: stage 12 is 3^12 =
+    // 531441 copies of it, each a line 768 pixels long across the picture.
+    zoom::curve to_and_fro;
+    to_and_fro.points = {{0, 0}, {1, 0}, {0, 0}, {1, 0}};
+    zoom::view lines;
+    lines.depth = 12;
+    const zoom::curve short_parts = preset_curve(8);
+    struct trace_case {
+        zoom::curve c;
+        zoom::view v;
+        std::size_t segments;  // 0: not worked out, but many
+    };
+    const std::vector<trace_case> cases = {{to_and_fro, lines, 531441}, {short_parts, views_of(short_parts)[0], 0}};
+    const std::int64_t bound = 2000;
+    const std::int64_t step = zoom::shared_budget::budget_step;
+    for (const auto& [c, v, segments] : cases) {
+        SCOPED_TRACE(name_of(v));
+        const traced all = trace(c, v, 0, 1);
+        ASSERT_TRUE(all.st.complete);
+        if (segments > 0) {
+            EXPECT_EQ(all.segments.size(), segments);
+        }
+        ASSERT_GT(static_cast<std::int64_t>(all.segments.size()), 10 * bound);
+        for (const int t : {1, 2, 3, 7}) {
+            SCOPED_TRACE(std::to_string(t) + " threads");
+            const traced some = trace(c, v, 0, t, bound);
+            EXPECT_FALSE(some.st.complete);
+            const auto handed = static_cast<std::int64_t>(some.segments.size());
+            if (t == 1) {
+                EXPECT_EQ(handed, bound + 1);
+            }
+            EXPECT_GT(handed, bound);
+            EXPECT_LE(handed, bound + (t + 1) * step);
+            const std::int64_t total = static_cast<std::int64_t>(all.segments.size());
+            const traced enough = trace(c, v, 0, t, total);
+            EXPECT_TRUE(enough.st.complete);
+            EXPECT_TRUE(enough.segments == all.segments);
+            // One short: the last segment is the one beyond the bound.
+            EXPECT_EQ(trace(c, v, 0, t, total - 1).segments.size(), all.segments.size());
+        }
     }
 }
 

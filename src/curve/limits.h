@@ -57,5 +57,12 @@ constexpr std::size_t decimal_text_max = 1000;  // a centre's digits beyond what
 constexpr int frames_min = 2;
 constexpr int frames_max = 10000;
 
+// Bytes of the frames of a video or a GIF that koch-render holds at once,
+// being drawn or waiting to be written. Frames are drawn side by side,
+// one a thread, while this many bytes hold them all; larger frames are
+// drawn fewer at a time, each on more threads, so that what waits is a
+// few frames whatever the number of cores.
+constexpr std::size_t frames_in_flight_bytes = std::size_t{256} << 20;
+
 // Parts of one frame of a view before it is given up.
 constexpr long long view_parts_max = 400'000'000;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "curve/limits.h"
+
 namespace {
 
 // A frame made ahead: its picture, or why it could not be made.
@@ -16,15 +18,35 @@ struct slot {
     std::exception_ptr error;
 };
 
+int cores()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Frames in flight for `workers` workers: made or being made, up to this
+// many from the one being used on, that one among them.
+int frames_ahead(int workers)
+{
+    return 2 * workers;
+}
+
 }  // namespace
+
+int frame_workers(int threads, std::size_t frame_bytes)
+{
+    const int wanted = threads > 0 ? threads : cores();
+    const std::size_t frames = frames_in_flight_bytes / std::max<std::size_t>(frame_bytes, 1);
+    const std::size_t fit = frames / static_cast<std::size_t>(frames_ahead(1));
+    return static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(wanted)));
+}
 
 void make_frames_in_order(int count, const std::function<picture(int)>& make,
                           const std::function<void(int, const picture&)>& use, int workers)
 {
     if (workers <= 0)
-        workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        workers = cores();
     workers = std::min(workers, std::max(count, 1));
-    const int ahead = 2 * workers;  // slot i % ahead holds frame i
+    const int ahead = frames_ahead(workers);  // slot i % ahead holds frame i
     std::vector<slot> slots(ahead);
     std::mutex lock;
     std::condition_variable changed;

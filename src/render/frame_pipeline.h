@@ -3,6 +3,7 @@
 // use(i, picture) on the calling thread, in order.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "render/picture.h"
@@ -14,3 +15,9 @@
 // 0 means one per core.
 void make_frames_in_order(int count, const std::function<picture(int)>& make,
                           const std::function<void(int, const picture&)>& use, int workers = 0);
+
+// The workers for frames that take `frame_bytes` each to make, on
+// `threads` threads (0: one per core): one a thread, but no more than
+// keep the frames in flight, 2 a worker (the one being used among them),
+// within frames_in_flight_bytes; 1 at least.
+int frame_workers(int threads, std::size_t frame_bytes);

@@ -238,11 +238,13 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
         last_x = x1;
         last_y = y1;
     };
+    // The trace stops by itself too once past the limit: on several
+    // threads it keeps what it traces until the sink's turn comes.
     const bool complete =
         col.stops.empty()
             ? zoom::trace_view(
                   c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
-                  view_parts_max, threads, &stop)
+                  view_parts_max, threads, &stop, static_cast<std::int64_t>(svg_segments_max))
                   .complete
             : zoom::trace_view_t(c, v, sink, view_parts_max, &stop).complete;
     if (segments > static_cast<long>(svg_segments_max))

@@ -52,19 +52,32 @@ codec_choice choice_of(video_codec codec)
 // drawing. x264's fastest preset also leaves out the deblocking filter,
 // which would blur lines one pixel wide; its files are larger than the
 // slower presets' (about 1.5 times those of "veryfast" for a dive).
-void set_encoder_options(AVCodecContext* ctx, video_codec codec, int crf)
+//
+// Memory: neither encoder holds frames back. By default x264 gives each
+// of its threads (1.5 a core) a frame of its own; here its threads share
+// each frame in slices (a dive's MP4 grows by under 1%), and it looks
+// ahead at none. libvpx would allocate and clear look-ahead buffers for
+// 25 frames, 0.7 GB at 4096 x 4096, which its realtime deadline does not
+// use: the file is the same without them. What libvpx still takes is its
+// own, some 70 bytes a pixel whatever the options, most of it a buffer
+// of the coefficient tokens of a whole frame (48 bytes a pixel).
+void set_encoder_options(AVCodecContext* ctx, video_codec codec, int crf, int threads)
 {
     void* own = ctx->priv_data;
     av_opt_set_int(own, "crf", crf, 0);
+    // Both encoders are given their threads by number, not left to choose.
+    ctx->thread_count = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (codec == video_codec::h264) {
         av_opt_set(own, "preset", "ultrafast", 0);
+        av_opt_set_int(own, "rc-lookahead", 0, 0);
+        av_opt_set(own, "x264-params", "sliced-threads=1:sync-lookahead=0", 0);
     } else {
         ctx->bit_rate = 0;  // with a CRF: constant quality, no target rate
         av_opt_set(own, "deadline", "realtime", 0);
         av_opt_set_int(own, "cpu-used", 8, 0);
         av_opt_set_int(own, "row-mt", 1, 0);
-        // libvpx is given its threads by number, not left to choose.
-        ctx->thread_count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        av_opt_set_int(own, "lag-in-frames", 0, 0);
+        av_opt_set_int(own, "auto-alt-ref", 0, 0);
     }
 }
 
@@ -186,10 +199,9 @@ video_writer::video_writer(const std::string& path, const video_settings& settin
     ctx->colorspace = AVCOL_SPC_SMPTE170M;  // BT.601, as to_yuv420p converts
     ctx->color_primaries = AVCOL_PRI_SMPTE170M;
     ctx->color_trc = AVCOL_TRC_SMPTE170M;
-    ctx->thread_count = 0;  // the encoder's own choice: every core
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    set_encoder_options(ctx, settings.codec, crf_of(settings.quality, choice.crf_max));
+    set_encoder_options(ctx, settings.codec, crf_of(settings.quality, choice.crf_max), settings.threads);
     if (const int opened = avcodec_open2(ctx, encoder, nullptr); opened < 0)
         throw failure{status_io, std::string("the encoder ") + choice.encoder + " refused the video: " +
                                      error_text(opened)};

@@ -55,6 +55,7 @@ struct video_settings {
     int fps = fps_default;
     int quality = quality_default;
     std::vector<rgb> table = {black, yellow};  // the colour of each byte of a picture
+    int threads = 0;                           // the encoder's; 0: one a core
 };
 
 // A video being written to `path`: pictures of width x height whose

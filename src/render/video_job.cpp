@@ -40,13 +40,14 @@ video_settings video_settings_of(const job& j, file_format kind, int width, int 
     s.height = height;
     s.fps = j.fps != 0 ? j.fps : fps_default;
     s.quality = j.quality != 0 ? j.quality : quality_default;
+    s.threads = j.threads;
     if (!j.colours.is_default())
         s.table = gif_table_of(j.colours);  // the GIF's frames, in the GIF's colours
     return s;
 }
 
 void write_construction_video(const std::string& path, const video_settings& settings, int first, int last,
-                              const std::function<picture(int)>& draw)
+                              const std::function<picture(int)>& draw, int workers)
 {
     // Each stage's frames, from where the stages before it end.
     std::vector<int> frames;
@@ -64,7 +65,8 @@ void write_construction_video(const std::string& path, const video_settings& set
         [&](int i, const picture& pic) {
             video.put(pic, frames[i]);
             progress_frames_add(frames[i]);
-        });
+        },
+        workers);
     video.close();
 }
 

@@ -18,9 +18,10 @@ void check_video_options(const job& j, file_format kind, int width, int height);
 video_settings video_settings_of(const job& j, file_format kind, int width, int height);
 
 // Stages `first` .. `last` as a video at `path`, each stage held as long
-// as the construction GIF holds it; draw(stage) makes its picture.
+// as the construction GIF holds it; draw(stage) makes its picture, on
+// `workers` threads (0: every core).
 void write_construction_video(const std::string& path, const video_settings& settings, int first, int last,
-                              const std::function<picture(int)>& draw);
+                              const std::function<picture(int)>& draw, int workers = 0);
 
 // `count` frames at `path`, frame i made by make(i) on `workers` threads
 // (0: every core).

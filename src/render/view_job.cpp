@@ -1,5 +1,6 @@
 #include "render/view_job.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -198,12 +199,34 @@ int threads_of(const job& j)
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+// What drawing a frame of v takes at most: its picture, and in colour
+// on the way the t of each pixel with its mask, RGBA and RGB (draw_rgb).
+std::size_t frame_bytes_of(const zoom::view& v, const colouring& col)
+{
+    const std::size_t pixels = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
+    return pixels * (col.is_default() ? 1 : 1 + sizeof(double) + 1 + 4 + 3);
+}
+
+// The dive's frames side by side: as many as the job's threads, or as
+// fit in frames_in_flight_bytes, each drawn on its share of the threads
+// (the pixels are the same for any number).
+struct dive_split {
+    int workers;
+    int threads_each;
+};
+
+dive_split dive_split_of(const job& j, const zoom::view& v)
+{
+    const int workers = frame_workers(threads_of(j), frame_bytes_of(v, j.colours));
+    return {workers, std::max(1, threads_of(j) / workers)};
+}
+
 // Frame i of the dive from v's zoom to the job's zoom-to.
-picture dive_frame(const job& j, const curve& c, const zoom::view& v, int i)
+picture dive_frame(const job& j, const curve& c, const zoom::view& v, int i, int threads)
 {
     zoom::view frame = v;
     frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-    return indexed_frame(c, frame, j.colours, 1);  // frames side by side, one a thread
+    return indexed_frame(c, frame, j.colours, threads);
 }
 
 // Stage `stage` of the view.
@@ -223,16 +246,17 @@ void write_view_gif(const std::string& path, const job& j, const curve& c, const
     const std::vector<rgb> table = col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col);
     gif_writer gif(path, v.width, v.height, table);
     if (!j.zoom_to.empty()) {
+        const dive_split split = dive_split_of(j, v);
         progress_frames_begin(j.frames);
         make_frames_in_order(
-            j.frames, [&](int i) { return dive_frame(j, c, v, i); },
+            j.frames, [&](int i) { return dive_frame(j, c, v, i, split.threads_each); },
             [&](int i, const picture& pic) {
                 gif.put_frame(pic, zoom_frame_delay_cs);
                 if (i == j.frames - 1)
                     look = look_of(pic, table);
                 progress_frames_add(1);
             },
-            threads_of(j));
+            split.workers);
     } else if (v.depth == zoom::depth_pixel) {
         const picture pic = indexed_frame(c, v, col, j.threads);
         gif.put_frame(pic, last_stage_delay_cs);
@@ -261,17 +285,21 @@ void write_view_video(const std::string& path, const job& j, file_format kind, c
             look = look_of(pic, table);
         return pic;
     };
-    if (!j.zoom_to.empty())
+    if (!j.zoom_to.empty()) {
+        const dive_split split = dive_split_of(j, v);
         write_frames_video(
-            path, settings, j.frames, [&](int i) { return looked(dive_frame(j, c, v, i), i == j.frames - 1); },
-            threads_of(j));
-    else if (v.depth == zoom::depth_pixel)
+            path, settings, j.frames,
+            [&](int i) { return looked(dive_frame(j, c, v, i, split.threads_each), i == j.frames - 1); },
+            split.workers);
+    } else if (v.depth == zoom::depth_pixel) {
         write_construction_video(path, settings, 0, 0,
                                  [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads), true); });
-    else
-        write_construction_video(path, settings, v.depth == 0 ? 0 : 1, v.depth, [&](int stage) {
-            return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth);
-        });
+    } else {
+        write_construction_video(
+            path, settings, v.depth == 0 ? 0 : 1, v.depth,
+            [&](int stage) { return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth); },
+            frame_workers(threads_of(j), frame_bytes_of(v, j.colours)));
+    }
 }
 
 // The view as a PNG; `look` gets what it shows.

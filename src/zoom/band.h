@@ -14,7 +14,8 @@ struct band {
 };
 
 // The parts the bands of one frame have visited so far, against the
-// frame's bound. Each descent adds what it has visited every
+// frame's bound; or likewise the segments that the descents of one trace
+// have traced. Each descent adds what it has visited every
 // budget_step parts, so that the bands stop soon after their sum passes
 // the bound; the frame is complete when the exact sum, added up once
 // every band has ended, is within it.
@@ -24,8 +25,11 @@ public:
 
     explicit shared_budget(std::int64_t max_parts) : max_(max_parts) {}
 
-    // Adds `parts` more; false once the sum is beyond the bound.
-    bool spend(std::int64_t parts) { return used_.fetch_add(parts, std::memory_order_relaxed) + parts <= max_; }
+    // Adds `parts` more; false once the sum is beyond the bound (0: none).
+    bool spend(std::int64_t parts)
+    {
+        return used_.fetch_add(parts, std::memory_order_relaxed) + parts <= max_ || max_ <= 0;
+    }
 
     // Whether the sum is beyond the bound: a band not yet begun is left out.
     bool passed() const { return max_ > 0 && used_.load(std::memory_order_relaxed) > max_; }

@@ -95,8 +95,14 @@ public:
 
     // A sink with split(part, level) is handed the parts whose length is
     // at most `px` pixels, in curve order, in place of their expansion:
-    // each is expanded on its own by run_part.
-    void split_at(double px) { split_len2_ = px * px; }
+    // each is expanded on its own by run_part. A longer part is not taken
+    // the short way below (inside()), which would expand it here, on one
+    // thread, and hand on none of its parts.
+    void split_at(double px)
+    {
+        split_len2_ = px * px;
+        inside_len2_ = std::min(inside_len2_, split_len2_);
+    }
 
     // The expansion of one part handed on by split(), as run() would
     // have expanded it there.

@@ -146,14 +146,31 @@ struct segment {
     double x0, y0, x1, y1;
 };
 
-// A trace's segments, kept.
+// A trace's segments, kept until their turn, and added to the count of
+// the trace's segments every budget_step: once that count is beyond its
+// bound, every descent of the trace stops, at its next addition at the
+// latest, so that what is kept stays near the bound.
 struct collector {
     static constexpr bool coloured = false;
     std::vector<segment>& out;
-    const std::atomic<bool>* stop = nullptr;
-    bool halted() const { return stop && stop->load(std::memory_order_relaxed); }
-    void line(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
-    void inside(double x0, double y0, double x1, double y1) { out.push_back({x0, y0, x1, y1}); }
+    const std::atomic<bool>* stop;
+    shared_budget& traced;
+    std::size_t counted = 0;  // out's segments added to `traced`
+    bool over = false;        // an addition found the count beyond its bound
+
+    bool halted() const { return over || traced.passed() || (stop && stop->load(std::memory_order_relaxed)); }
+    void line(double x0, double y0, double x1, double y1)
+    {
+        out.push_back({x0, y0, x1, y1});
+        if (out.size() - counted >= shared_budget::budget_step)
+            count();
+    }
+    void inside(double x0, double y0, double x1, double y1) { line(x0, y0, x1, y1); }
+    void count()
+    {
+        over = !traced.spend(static_cast<std::int64_t>(out.size() - counted)) || over;
+        counted = out.size();
+    }
 };
 
 // The first pass of a trace on several threads: the segments of the
@@ -167,17 +184,20 @@ struct splitter : collector {
 // descent down to parts trace_split_px long, then those parts expanded
 // side by side, their segments handed to the sink in curve order on the
 // calling thread. The same segments, in the same order, and the same
-// stats as one descent; the work bound as for bands.
+// stats as one descent; the work bound as for bands, and the segment
+// bound as the collectors keep it.
 stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads,
-                 const std::atomic<bool>* stop)
+                 const std::atomic<bool>* stop, std::int64_t max_segments)
 {
     shared_budget budget(max_parts);
+    shared_budget traced(max_segments);
     std::vector<segment> top;
     std::vector<split_part> parts;
-    splitter split{{top, stop}, parts};
+    splitter split{{top, stop, traced}, parts};
     descent<splitter> first(p, split, max_parts, {}, &budget);
     first.split_at(trace_split_px);
     std::vector<stats> all{first.run()};
+    split.count();
     if (max_parts > 0)
         budget.spend(first.unspent());
     std::size_t handed = 0;
@@ -191,14 +211,17 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
     };
     const auto expand = [&](int i) {
         expanded e;
-        if (budget.passed()) {
+        // Whether the segments are already beyond their bound: an addition
+        // reads the latest count, where passed() may read an older one.
+        if (budget.passed() || !traced.spend(0)) {
             e.st.complete = false;
             return e;
         }
-        collector keep{e.segments, stop};
+        collector keep{e.segments, stop, traced};
         descent<collector> d(p, keep, max_parts, {}, &budget);
         const split_part& q = parts[static_cast<std::size_t>(i)];
         e.st = d.run_part(q.part, q.level);
+        keep.count();
         if (max_parts > 0)
             budget.spend(d.unspent());
         return e;
@@ -279,14 +302,14 @@ std::string check_view(const curve& c, const view& v)
 }
 
 stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts, int threads,
-                 const std::atomic<bool>* stop)
+                 const std::atomic<bool>* stop, std::int64_t max_segments)
 {
     plan p;
     if (!make_plan(c, v, p).empty())
         return stats{0, 0, 0, false};
     if (threads_of(threads) > 1)
-        return trace_plan(p, sink, max_parts, threads_of(threads), stop);
-    tracer t{sink, stop};
+        return trace_plan(p, sink, max_parts, threads_of(threads), stop, max_segments);
+    tracer t{sink, stop, max_segments};
     descent<tracer> d(p, t, max_parts);
     return d.run();
 }

@@ -82,14 +82,24 @@ inline int pixel_of(double v)
     return t > u ? t - 1 : t;  // floor, without a call
 }
 
-// Hands a trace's segments on, wherever they are.
+// Hands a trace's segments on, wherever they are, until there have been
+// more than max_segments.
 struct tracer {
     static constexpr bool coloured = false;
     const segment_sink& f;
     const std::atomic<bool>* stop = nullptr;  // set by the caller to end the trace
-    bool halted() const { return stop && stop->load(std::memory_order_relaxed); }
-    void line(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
-    void inside(double x0, double y0, double x1, double y1) { f(x0, y0, x1, y1); }
+    std::int64_t max_segments = 0;            // 0: no bound
+    std::int64_t traced = 0;
+    bool halted() const
+    {
+        return (stop && stop->load(std::memory_order_relaxed)) || (max_segments > 0 && traced > max_segments);
+    }
+    void line(double x0, double y0, double x1, double y1)
+    {
+        ++traced;
+        f(x0, y0, x1, y1);
+    }
+    void inside(double x0, double y0, double x1, double y1) { line(x0, y0, x1, y1); }
 };
 
 // Draws segments into the canvas with the viewer's line walk between

@@ -101,12 +101,20 @@ std::string draw_view_colours(const curve& c, const view& v, const colouring& co
 // to its end. On several threads, the small parts are expanded side by
 // side and their segments handed on in curve order, all on the calling
 // thread: the same segments in the same order, and the same stats, as
-// on one thread (but for a frame stopped by the work bound).
+// on one thread (but for a trace stopped by a bound or by *stop).
 using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
 // A trace ends, incomplete, soon after *stop (when given) turns true:
-// the sink may set it.
-stats trace_view(const curve& c, const view& v, const segment_sink& sink,
-                 std::int64_t max_parts = 0, int threads = 0, const std::atomic<bool>* stop = nullptr);
+// the sink may set it. It ends as well once more than max_segments
+// segments (0: no bound) have been traced, by all threads together: the
+// sink then has had more than max_segments (in curve order, though on
+// several threads not all of the first ones). On one thread it has had
+// max_segments + 1. On n threads the segments
+// traced, all handed to the sink and all that is ever kept on their way
+// to it, are at most max_segments + (n + 1) * shared_budget::budget_step
+// (zoom/band.h): a trace's memory is bounded by max_segments, not by its
+// view.
+stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts = 0,
+                 int threads = 0, const std::atomic<bool>* stop = nullptr, std::int64_t max_segments = 0);
 
 // The same with each segment's t, the middle of its interval; on one
 // thread.
