@@ -66,6 +66,9 @@ std::string curve_of(double* numbers, int depth, curve& c)
         c.initiator.push_back({flags[count + 2 * i], flags[count + 1 + 2 * i]});
     if (std::string why = check_shape(c); !why.empty())
         return why;
+    if (depth != zoom::depth_pixel)  // koch-render's one rule, placed or not
+        if (std::string why = check_stage(c, depth); !why.empty())
+            return why;
     if (numbers[3] != 0) {
         c.ox = numbers[1];
         c.oy = numbers[2];
