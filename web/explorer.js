@@ -17,13 +17,16 @@ const overview_width = 160, overview_height = 120;  // the inset that shows the 
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
 
 export class Explorer {
-    // limits, presets and curves are the engine's (worker.js's ready message).
-    constructor(root, engine, {limits, presets, curves}, {on_state, on_error, on_note}) {
+    // limits, presets and curves are the engine's (worker.js's ready
+    // message); bridge is the page's own instance of the engine
+    // (bridge.js), asked what a curve allows before its first frame.
+    constructor(root, engine, {limits, presets, curves, bridge}, {on_state, on_error, on_note}) {
         this.canvas = root.querySelector('#explore');
         this.engine = engine;
         this.limits = limits;
         this.presets = presets;
         this.curves = curves;
+        this.bridge = bridge;
         this.on_state = on_state;    // the view changed: write it to the hash; (state, true) for a new history entry
         this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
         this.on_note = on_note;      // a short note for the page
@@ -365,19 +368,14 @@ export class Explorer {
             this.curve_select.append(new Option(c.name, c.name));
     }
 
-    // Stages beyond koch-render's leaf limit for the curve shown are
-    // offered disabled, with the reason.
+    // The stages that the engine refuses for the curve shown are offered
+    // disabled, with its reason.
     limit_depths() {
-        const segments = this.curve.points.length - 1;
-        const figure = this.curve.initiator ? this.curve.initiator.length - 1 : 1;
         for (const option of this.depth_select.options) {
             if (option.value === 'pixel')
                 continue;
-            const leaves = figure * segments ** Number(option.value);
-            option.disabled = leaves > this.limits.leaves_max;
-            option.title = option.disabled
-                ? `stage ${option.value} has ${leaves.toPrecision(3)} leaf segments, more than ${this.limits.leaves_max}`
-                : '';
+            option.title = this.bridge.check_stage(this.curve, Number(option.value));
+            option.disabled = option.title !== '';
         }
     }
 

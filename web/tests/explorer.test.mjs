@@ -191,6 +191,10 @@ describe('named curves, flags and initiators', () => {
         '#mode=explore&curve=hilbert&c=0.25,0.75&z=1e30',
         '#mode=explore&p=7&f=pr&d=8',
         '#mode=explore&g=0,0;0.5,0.5;1,0&f=mm&i=0,0;1,0;0,0',
+        // Stages beyond the 2000000 leaf segments of a default stage,
+        // placed by their own box: 2^21 = 2097152, 4^11 = 4194304.
+        '#mode=explore&curve=dragon&d=21',
+        '#mode=explore&curve=koch&d=11',
     ];
     test_links_match_render(links);
 

@@ -173,6 +173,31 @@ test('the depth list offers only stages within the leaf limit of the curve shown
     await page.close();
 });
 
+test('the depth list offers the stages that the engine draws, the deepest among them', async () => {
+    // 22 segments: 22^5 = 5153632 leaf segments are within 10^8, 22^6 =
+    // 113379904 are not. Stage 5 has more than the 2000000 of an own
+    // generator's default stage, and is placed by its own box.
+    const points = Array.from({length: 23}, (_, i) => `${i},${i % 2}`);
+    const page = await open(`#mode=explore&g=${points.join(';')}&d=2`);
+    const offered = await page.$$eval('#depth option', (all) => all.filter((o) => !o.disabled).map((o) => o.value));
+    assert.deepEqual(offered, ['pixel', '0', '1', '2', '3', '4', '5']);
+    assert.equal(await page.$eval('#depth option[value="6"]', (o) => o.title),
+                 'depth 6 has 22^6 = 113379904 leaf segments, more than 100000000; the deepest is 5');
+    await page.select('#depth', '5');
+    const outcome = await (await page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        if (!message.hidden)
+            return message.textContent;
+        return document.getElementById('explore').dataset.ready === '1' && location.hash.includes('d=5') && 'drawn';
+    }, {timeout: 60000})).jsonValue();
+    assert.equal(outcome, 'drawn');
+    const {width, height} = await page.$eval('#explore', (c) => ({width: c.width, height: c.height}));
+    assert_same_picture(await canvas_pixels(page, 'explore'),
+                        render_png(['--size', `${width}x${height}`, '-g', points.join(' '), '-d', '5']), 'stage 5');
+    check_clean(page);
+    await page.close();
+});
+
 describe('slow, stopped and refused frames', () => {
     test('a generator that does not contract is refused at once, with the link kept', async () => {
         const link = '#mode=explore&g=0,0;0.5,0.8660254037844386;1,0';
