@@ -45,7 +45,10 @@ export class Explorer {
                     this.on_note('');
                 }
             },
-            on_error: (why) => this.on_error(why, this.good),
+            on_error: (why) => {
+                this.input_since_note = false;  // the refusal stays over the last view, until the next input
+                this.on_error(why, this.good);
+            },
             on_progress: (text) => this.progress(text),
             on_stopped: (why) => this.on_note(`This frame is not complete: ${why}.`),
             max_parts: limits.view_parts_max,
@@ -436,6 +439,7 @@ export class Explorer {
         const kept = () => ({depth: this.state.depth, colour: this.state.colour, background: this.state.background,
                              palette: this.state.palette});
         this.choose_preset = (k) => {
+            this.input_since_note = true;
             this.show({...fresh, ...kept(), preset: k});
             this.on_state(this.state, true);
         };
@@ -447,6 +451,7 @@ export class Explorer {
         });
         this.curve_select.addEventListener('change', () => {
             const name = this.curve_select.value;
+            this.input_since_note = true;
             this.show(name ? {...fresh, ...kept(), preset: 0, curve: name} : {...fresh, ...kept(), preset: 1});
             this.on_state(this.state, true);
         });

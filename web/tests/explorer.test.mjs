@@ -332,11 +332,17 @@ describe('the generator editor', () => {
         await page.mouse.move(x, apex.y - 300);
         await page.mouse.up();
         // Halfway, the page warns that the generator barely contracts; then
-        // the refusal.
-        await page.waitForFunction(() => /could not be drawn/.test(document.getElementById('message').textContent));
-        assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
-        await page.waitForFunction(() => location.hash === '#mode=explore&p=6&z=1&d=pixel');
+        // the refusal, which stays over the last view once it is drawn
+        // again, until the next input.
+        const shown = await (await page.waitForFunction(() => {
+            const message = document.getElementById('message');
+            return location.hash === '#mode=explore&p=6&z=1&d=pixel' &&
+                   document.getElementById('explore').dataset.ready === '1' && !message.hidden && message.textContent;
+        })).jsonValue();
+        assert.match(shown, /could not be drawn.*does not contract/);
         await assert_matches_render(page, 'back to preset 6');
+        await page.keyboard.press('+');
+        await page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 10000});
         check_clean(page);
         await page.close();
     });

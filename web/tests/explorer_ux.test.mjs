@@ -81,12 +81,26 @@ describe('links written by hand', () => {
     });
 });
 
-test('a message clears with the next frame after input', async () => {
-    const page = await open('#mode=explore&p=1&z=0');
-    assert.match(await message_of(page), /could not be used/);
-    await page.keyboard.press('+');
-    await page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 10000});
-    await page.close();
+describe('a message clears with the next frame after input', () => {
+    const inputs = [
+        ['+', '#mode=explore&p=1&z=0', (page) => page.keyboard.press('+')],
+        ['a preset button', '#mode=explore&p=1&z=zzz', (page) => page.click('[data-preset-button="2"]')],
+        ['key 3', '#mode=explore&p=1&z=zzz', (page) => page.keyboard.press('3')],
+        ['the curve menu', '#mode=explore&p=1&z=zzz', (page) => page.select('#curve-menu', 'levy')],
+    ];
+    for (const [name, link, input] of inputs) {
+        test(`${name} after ${link}`, async () => {
+            const page = await open(link);
+            assert.match(await message_of(page), /could not be used/);
+            const before = await hash_of(page);
+            await input(page);
+            await page.waitForFunction((before) => location.hash !== before &&
+                document.getElementById('explore').dataset.ready === '1' &&
+                document.getElementById('message').hidden, {timeout: 10000}, before);
+            check_clean(page);
+            await page.close();
+        });
+    }
 });
 
 describe('keys, buttons and history', () => {
