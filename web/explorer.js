@@ -432,7 +432,6 @@ export class Explorer {
             if (this.state.generator || this.state.curve || /[rmb]/.test(this.curve.flags) || this.curve.initiator)
                 this.curve = {...this.curve, placement: null};
             this.changed(this.frames.moved);
-            this.canvas.focus();  // the arrow keys pan again, not step through the list
         });
         // A new curve keeps the colours chosen.
         const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
@@ -455,6 +454,10 @@ export class Explorer {
             this.show(name ? {...fresh, ...kept(), preset: 0, curve: name} : {...fresh, ...kept(), preset: 1});
             this.on_state(this.state, true);
         });
+        // After a choice in a menu the keys move the view again, rather
+        // than step through the menu.
+        for (const menu of [this.depth_select, this.curve_select, this.palette_select])
+            menu.addEventListener('change', () => this.canvas.focus());
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));
         root.querySelector('#zoom-out').addEventListener('click', () => this.key({key: '-'}));
         // What is on screen: the frame being drawn, once it is up.

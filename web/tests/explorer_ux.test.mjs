@@ -117,6 +117,25 @@ describe('keys, buttons and history', () => {
         await page.close();
     });
 
+    for (const [menu, value, field] of [['#curve-menu', 'levy', 'curve=levy'], ['#palette-menu', 'rainbow', 'pal=rainbow']]) {
+        test(`after a choice in ${menu} the keys move the view, not the menu`, async () => {
+            const page = await open('#mode=explore&p=1');
+            await page.focus(menu);  // as a click that opens it does
+            await page.select(menu, value);
+            await page.waitForFunction((field) => location.hash.includes(field), {}, field);
+            await page.keyboard.press('ArrowDown');
+            const panned = await (await page.waitForFunction(() => location.hash.includes('c=') && location.hash,
+                                                             {timeout: 10000})).jsonValue();
+            assert.ok(panned.includes(field), panned);
+            await page.keyboard.press('+');
+            const zoomed = await (await page.waitForFunction(() => !location.hash.includes('z=1&') && location.hash,
+                                                             {timeout: 10000})).jsonValue();
+            assert.ok(zoomed.includes(field), zoomed);
+            check_clean(page);
+            await page.close();
+        });
+    }
+
     test('"Viewer" keeps the preset', async () => {
         const page = await open('#mode=explore&p=4');
         assert.equal(await page.$eval('.to-viewer', (a) => a.getAttribute('href')), '#p=4');
