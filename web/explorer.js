@@ -424,7 +424,7 @@ export class Explorer {
 
     wire(root) {
         attach_gestures(this.canvas, {pan: (dx, dy) => this.pan(dx, dy),
-                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)});
+                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)}, [this.lost]);
         this.depth_select.addEventListener('change', () => {
             const v = this.depth_select.value;
             this.state = {...this.state, depth: v === 'pixel' ? v : Number(v)};

@@ -310,6 +310,42 @@ describe('where am I', () => {
         await page.close();
     });
 
+    // The box over the view takes neither the wheel nor a drag; its
+    // button still takes the click (above).
+    const gestures = [
+        ['the wheel over its words', 'z', async (page, words) => {
+            await page.mouse.move(words.x, words.y);
+            await page.mouse.wheel({deltaY: 240});
+        }],
+        ['the wheel over its button', 'z', async (page, words, button) => {
+            await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+            await page.mouse.wheel({deltaY: 240});
+        }],
+        ['a drag from its words', 'c', async (page, words) => {
+            await page.mouse.move(words.x, words.y);
+            await page.mouse.down();
+            await page.mouse.move(words.x + 80, words.y + 40, {steps: 4});
+            await page.mouse.up();
+        }],
+    ];
+    for (const [name, field, gesture] of gestures) {
+        test(`the box that says nothing is in view lets ${name} through to the view`, async () => {
+            const page = await open('#mode=explore&p=1&c=0.5,-0.4&z=50');
+            await page.waitForFunction(() => !document.getElementById('lost').hidden);
+            const box = await (await page.$('#lost')).boundingBox();
+            const button = await (await page.$('#back-to-curve')).boundingBox();
+            const before = new URLSearchParams((await hash_of(page)).slice(1)).get(field);
+            await gesture(page, {x: box.x + 4, y: box.y + box.height / 2}, button);
+            const after = await (await page.waitForFunction((field, before) =>
+                new URLSearchParams(location.hash.slice(1)).get(field) !== before &&
+                new URLSearchParams(location.hash.slice(1)).get(field), {timeout: 10000}, field, before)).jsonValue();
+            if (field === 'z')
+                assert.ok(Number(after) < 50, `zoomed out to ${after}`);
+            check_clean(page);
+            await page.close();
+        });
+    }
+
     test('the overview shows the whole curve; a click on it goes there', async () => {
         const page = await open('#mode=explore&p=1&c=0.9,0.05&z=20');
         await wait_data(page, 'overview', 'ready', '1');
