@@ -260,14 +260,17 @@ TEST(FitCurve, PlacesAsKochRenderDoes)
     }
 }
 
-// fit_curve refuses a curve too far from 0,0 for its size, and a stage
-// that cannot be drawn (4^14 = 268435456 leaves); it places any stage
-// that can, the dragon's 21 of 2^21 = 2097152 leaves among them.
+// fit_curve refuses a curve too far from 0,0 for its size, a generator
+// of one point, and a stage that cannot be drawn (4^14 = 268435456
+// leaves); it places any stage that can, the dragon's 21 of 2^21 =
+// 2097152 leaves among them.
 TEST(FitCurve, RefusesWhatCannotBePlaced)
 {
     const std::vector<zoom::point> far = {{1e10, 0}, {1e10 + 1, 0}};
     zoom::curve c = own(far);
     EXPECT_NE(fit_curve(c, 0), "");
+    zoom::curve dot = own({{0, 0}});
+    EXPECT_NE(fit_curve(dot, 0), "");
     zoom::curve k = preset_curve(1);
     EXPECT_EQ(fit_curve(k, 14), check_stage(k, 14));
     EXPECT_NE(fit_curve(k, 14), "");

@@ -58,6 +58,8 @@ std::string fit_box(curve& c, const bounds& box)
 std::string check_stage(const curve& c, int depth)
 {
     const std::string d = std::to_string(depth);
+    if (c.points.size() < static_cast<std::size_t>(points_min))  // no stage at all to walk
+        return "a generator needs at least " + std::to_string(points_min) + " points";
     if (depth < 0 || depth > depth_max)
         return "depth: " + d + " is not within 0.." + std::to_string(depth_max);
     const double leaves = curve_leaves(c, depth);
