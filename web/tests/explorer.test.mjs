@@ -341,8 +341,10 @@ describe('the generator editor', () => {
         })).jsonValue();
         assert.match(shown, /could not be drawn.*does not contract/);
         await assert_matches_render(page, 'back to preset 6');
-        await page.keyboard.press('+');
-        await page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 10000});
+        await page.click('#zoom-in');  // the keys would go to the editor, which has the focus
+        await page.waitForFunction(() => !location.hash.includes('z=1&') &&
+            document.getElementById('explore').dataset.ready === '1' && document.getElementById('message').hidden,
+                                   {timeout: 10000});
         check_clean(page);
         await page.close();
     });
