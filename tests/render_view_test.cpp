@@ -142,6 +142,67 @@ TEST(ViewCli, BadInputIsRefusedWithOneLineAndNoFile)
     }
 }
 
+// A view of stage N at 800 x 600, zoom 1, is the PNG of stage N pixel
+// for pixel: a fitted curve is placed by the box of the stage drawn, as
+// the PNG places it, whatever stage within 10^8 leaves, also beyond the
+// 2000000 of an own generator's default stage (the dragon's stage 21
+// has 2^21 = 2097152 leaves, the Koch curve's 11 4^11 = 4194304, the
+// snowflake's 11 3 x 4^11 = 12582912).
+TEST(ViewCli, SizedStageIsTheStagePicturePixelForPixel)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--curve", "dragon", "-d", "21"},
+        {"--curve", "koch", "-d", "11"},
+        {"--curve", "snowflake", "-d", "11"},
+        {"-g", "0,0 0.5,0.5 1,0", "-d", "21"},
+    };
+    for (const auto& args : cases) {
+        const std::string what = args[1] + " -d " + args[3];
+        scratch_dir dir;
+        std::vector<std::string> stage = args, view = args;
+        stage.insert(stage.end(), {"-o", dir / "stage.png"});
+        view.insert(view.end(), {"--size", "800x600", "-o", dir / "view.png"});
+        run_ok(stage);
+        run_ok(view);
+        const picture want = read_png(dir / "stage.png"), got = read_png(dir / "view.png");
+        EXPECT_GT(std::count(want.begin(), want.end(), 1), 0) << what;
+        EXPECT_TRUE(got == want) << what << ": " << describe_difference(got, want);
+    }
+}
+
+// One rule for the stages that can be drawn, whatever options come with
+// them: a stage of more than 10^8 leaves is refused with the same line,
+// naming the deepest within, as a stage, a view and a view of its own
+// size or zoom. 2^27 = 134217728, 2^26 = 67108864; 4^14 = 268435456,
+// 4^13 = 67108864; 3 x 4^13 = 201326592, 3 x 4^12 = 50331648.
+TEST(ViewCli, StageBeyondTheLeafLimitIsRefusedAlikeWithOrWithoutAView)
+{
+    const struct {
+        std::vector<std::string> curve;
+        std::string message;
+    } cases[] = {
+        {{"--curve", "dragon", "-d", "27"},
+         "depth 27 has 2^27 = 134217728 leaf segments, more than 100000000; the deepest is 26"},
+        {{"-p", "1", "-d", "14"}, "depth 14 has 4^14 = 268435456 leaf segments, more than 100000000; the deepest is 13"},
+        {{"--curve", "snowflake", "-d", "13"},
+         "depth 13 has 3 x 4^13 = 201326592 leaf segments, more than 100000000; the deepest is 12"},
+    };
+    const std::vector<std::vector<std::string>> views = {{}, {"--size", "800x600"}, {"--size", "300x200"},
+                                                         {"--zoom", "2"}};
+    for (const auto& c : cases)
+        for (const auto& v : views) {
+            scratch_dir dir;
+            std::vector<std::string> args = c.curve;
+            args.insert(args.end(), v.begin(), v.end());
+            args.insert(args.end(), {"-o", dir / "a.png"});
+            const run_result r = run_render(args);
+            const std::string what = c.curve[1] + (v.empty() ? "" : " " + v[0] + " " + v[1]);
+            EXPECT_EQ(r.status, 2) << what;
+            EXPECT_EQ(r.err, "koch-render: " + c.message + "\n") << what;
+            EXPECT_TRUE(dir.names().empty()) << what;
+        }
+}
+
 // At zoom 1 with the default centre a view of stage N is the PNG of
 // stage N, up to half-pixel rounding: the same mapping, worked out from
 // the middle of the picture instead of from curve point 0.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "curve/fit.h"
+#include "curve/named.h"
 #include "curve/state.h"
 #include "curve/walk.h"
 #include "render/failure.h"
@@ -259,16 +260,57 @@ TEST(FitCurve, PlacesAsKochRenderDoes)
     }
 }
 
-// fit_curve refuses a curve too far from 0,0 for its size, and a stage
-// beyond 2000000 leaves (4^11 = 4194304).
+// fit_curve refuses a curve too far from 0,0 for its size, a generator
+// of one point, and a stage that cannot be drawn (4^14 = 268435456
+// leaves); it places any stage that can, the dragon's 21 of 2^21 =
+// 2097152 leaves among them.
 TEST(FitCurve, RefusesWhatCannotBePlaced)
 {
     const std::vector<zoom::point> far = {{1e10, 0}, {1e10 + 1, 0}};
     zoom::curve c = own(far);
     EXPECT_NE(fit_curve(c, 0), "");
+    zoom::curve dot = own({{0, 0}});
+    EXPECT_NE(fit_curve(dot, 0), "");
     zoom::curve k = preset_curve(1);
-    EXPECT_NE(fit_curve(k, 11), "");
+    EXPECT_EQ(fit_curve(k, 14), check_stage(k, 14));
+    EXPECT_NE(fit_curve(k, 14), "");
     EXPECT_EQ(fit_curve(k, 10), "");
+    zoom::curve dragon = find_named_curve("dragon")->c;
+    EXPECT_EQ(fit_curve(dragon, 21), "");
+}
+
+// The stages that can be drawn: at most 10^8 leaves. 4 segments: 4^13 =
+// 67108864, 4^14 = 268435456; 2: 2^26 = 67108864, 2^27 = 134217728; the
+// snowflake, 3 x 4^12 = 50331648, 3 x 4^13 = 201326592; 9: 9^8 =
+// 43046721, 9^9 = 387420489; 7: 7^9 = 40353607, 7^10 = 282475249;
+// 22 (23 points): 22^5 = 5153632, 22^6 = 113379904.
+TEST(FitCurve, StagesWithinTheLeafLimitCanBeDrawn)
+{
+    std::vector<zoom::point> zigzag;
+    for (int i = 0; i <= 22; ++i)
+        zigzag.push_back({i / 22.0, i % 2 * 0.02});
+    const struct {
+        zoom::curve c;
+        int deepest;
+    } cases[] = {
+        {preset_curve(1), 13},
+        {find_named_curve("dragon")->c, 26},
+        {find_named_curve("snowflake")->c, 12},
+        {find_named_curve("peano")->c, 8},
+        {find_named_curve("gosper")->c, 9},
+        {own(zigzag), 5},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.c.points.size() - 1) + " segments");
+        EXPECT_EQ(deepest_stage(t.c), t.deepest);
+        EXPECT_EQ(check_stage(t.c, 0), "");
+        EXPECT_EQ(check_stage(t.c, t.deepest), "");
+        const std::string why = check_stage(t.c, t.deepest + 1);
+        EXPECT_EQ(why.substr(0, why.find(' ', 6)), "depth " + std::to_string(t.deepest + 1));
+        EXPECT_NE(why.find("more than 100000000; the deepest is " + std::to_string(t.deepest)), std::string::npos)
+            << why;
+        EXPECT_NE(check_stage(t.c, depth_max + 1), "");
+    }
 }
 
 }  // namespace

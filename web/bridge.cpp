@@ -38,11 +38,9 @@ const char* result(std::string text)
 // A curve as the caller gives it: numbers[0] = n points, placed by
 // numbers[1 .. 3] (ox, oy, scale), then x, y of each point, the flag of
 // each of the n - 1 segments (0 plain, 1 mirrored, 2 reversed, 3 both),
-// the number m of initiator points (0: none) and x, y of each. A scale
-// of 0 asks for the placement that koch-render gives an own generator in
-// a view of `depth`: by that stage, or by its default stage at depth
-// pixel; it is written back. Returns "" or why not.
-std::string curve_of(double* numbers, int depth, curve& c)
+// the number m of initiator points (0: none) and x, y of each. Reads
+// all but the placement; returns "" or why not.
+std::string shape_of(const double* numbers, curve& c)
 {
     const double n = numbers[0];
     if (!(n >= points_min && n <= points_max))
@@ -64,8 +62,21 @@ std::string curve_of(double* numbers, int depth, curve& c)
     c.initiator.clear();
     for (int i = 0; i < static_cast<int>(m); ++i)
         c.initiator.push_back({flags[count + 2 * i], flags[count + 1 + 2 * i]});
-    if (std::string why = check_shape(c); !why.empty())
+    return check_shape(c);
+}
+
+// The curve in `numbers` (see shape_of) for a view of `depth`, which
+// must be a stage that koch-render draws. A scale of 0 asks for the
+// placement that koch-render gives an own generator in a view of
+// `depth`: by that stage, or by its default stage at depth pixel; it is
+// written back. Returns "" or why not.
+std::string curve_of(double* numbers, int depth, curve& c)
+{
+    if (std::string why = shape_of(numbers, c); !why.empty())
         return why;
+    if (depth != zoom::depth_pixel)  // koch-render's one rule, placed or not
+        if (std::string why = check_stage(c, depth); !why.empty())
+            return why;
     if (numbers[3] != 0) {
         c.ox = numbers[1];
         c.oy = numbers[2];
@@ -257,6 +268,17 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
     size[0] = 1;
     size[1] = static_cast<double>(answer.size());
     return answer.c_str();
+}
+
+// Whether stage `depth` of the curve in `numbers` (see shape_of; its
+// placement is not read) can be drawn: "", or why not, as koch_frame
+// and koch-render would refuse it. Quick: no stage is walked.
+EMSCRIPTEN_KEEPALIVE const char* koch_check_stage(const double* numbers, int depth)
+{
+    curve c;
+    if (std::string why = shape_of(numbers, c); !why.empty())
+        return result(why);
+    return result(check_stage(c, depth));
 }
 
 // The curve point nearest to (x, y), curve units, into out[0], out[1]:

@@ -17,13 +17,16 @@ const overview_width = 160, overview_height = 120;  // the inset that shows the 
 const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
 
 export class Explorer {
-    // limits, presets and curves are the engine's (worker.js's ready message).
-    constructor(root, engine, {limits, presets, curves}, {on_state, on_error, on_note}) {
+    // limits, presets and curves are the engine's (worker.js's ready
+    // message); bridge is the page's own instance of the engine
+    // (bridge.js), asked what a curve allows before its first frame.
+    constructor(root, engine, {limits, presets, curves, bridge}, {on_state, on_error, on_note}) {
         this.canvas = root.querySelector('#explore');
         this.engine = engine;
         this.limits = limits;
         this.presets = presets;
         this.curves = curves;
+        this.bridge = bridge;
         this.on_state = on_state;    // the view changed: write it to the hash; (state, true) for a new history entry
         this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
         this.on_note = on_note;      // a short note for the page
@@ -42,7 +45,10 @@ export class Explorer {
                     this.on_note('');
                 }
             },
-            on_error: (why) => this.on_error(why, this.good),
+            on_error: (why) => {
+                this.input_since_note = false;  // the refusal stays over the last view, until the next input
+                this.on_error(why, this.good);
+            },
             on_progress: (text) => this.progress(text),
             on_stopped: (why) => this.on_note(`This frame is not complete: ${why}.`),
             max_parts: limits.view_parts_max,
@@ -365,19 +371,14 @@ export class Explorer {
             this.curve_select.append(new Option(c.name, c.name));
     }
 
-    // Stages beyond koch-render's leaf limit for the curve shown are
-    // offered disabled, with the reason.
+    // The stages that the engine refuses for the curve shown are offered
+    // disabled, with its reason.
     limit_depths() {
-        const segments = this.curve.points.length - 1;
-        const figure = this.curve.initiator ? this.curve.initiator.length - 1 : 1;
         for (const option of this.depth_select.options) {
             if (option.value === 'pixel')
                 continue;
-            const leaves = figure * segments ** Number(option.value);
-            option.disabled = leaves > this.limits.leaves_max;
-            option.title = option.disabled
-                ? `stage ${option.value} has ${leaves.toPrecision(3)} leaf segments, more than ${this.limits.leaves_max}`
-                : '';
+            option.title = this.bridge.check_stage(this.curve, Number(option.value));
+            option.disabled = option.title !== '';
         }
     }
 
@@ -423,7 +424,7 @@ export class Explorer {
 
     wire(root) {
         attach_gestures(this.canvas, {pan: (dx, dy) => this.pan(dx, dy),
-                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)});
+                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)}, [this.lost]);
         this.depth_select.addEventListener('change', () => {
             const v = this.depth_select.value;
             this.state = {...this.state, depth: v === 'pixel' ? v : Number(v)};
@@ -431,13 +432,13 @@ export class Explorer {
             if (this.state.generator || this.state.curve || /[rmb]/.test(this.curve.flags) || this.curve.initiator)
                 this.curve = {...this.curve, placement: null};
             this.changed(this.frames.moved);
-            this.canvas.focus();  // the arrow keys pan again, not step through the list
         });
         // A new curve keeps the colours chosen.
         const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
         const kept = () => ({depth: this.state.depth, colour: this.state.colour, background: this.state.background,
                              palette: this.state.palette});
         this.choose_preset = (k) => {
+            this.input_since_note = true;
             this.show({...fresh, ...kept(), preset: k});
             this.on_state(this.state, true);
         };
@@ -449,9 +450,14 @@ export class Explorer {
         });
         this.curve_select.addEventListener('change', () => {
             const name = this.curve_select.value;
+            this.input_since_note = true;
             this.show(name ? {...fresh, ...kept(), preset: 0, curve: name} : {...fresh, ...kept(), preset: 1});
             this.on_state(this.state, true);
         });
+        // After a choice in a menu the keys move the view again, rather
+        // than step through the menu.
+        for (const menu of [this.depth_select, this.curve_select, this.palette_select])
+            menu.addEventListener('change', () => this.canvas.focus());
         root.querySelector('#zoom-in').addEventListener('click', () => this.key({key: '+'}));
         root.querySelector('#zoom-out').addEventListener('click', () => this.key({key: '-'}));
         // What is on screen: the frame being drawn, once it is up.

@@ -3,10 +3,13 @@
 // with canvas pixels; knows nothing about curves.
 //   pan(dx, dy)            the picture moved by dx, dy pixels
 //   zoom_at(x, y, factor)  magnify by factor around canvas pixel x, y
+// `over` are boxes that lie over the canvas and let the pointer through
+// to it (pointer-events: none) but for their buttons: the wheel over
+// those buttons zooms too.
 
 const wheel_step = 1 / 500;  // doublings per wheel pixel (a notch of 100 px: 1.15x)
 
-export function attach_gestures(canvas, {pan, zoom_at}) {
+export function attach_gestures(canvas, {pan, zoom_at}, over = []) {
     const pointers = new Map();  // pointerId -> last {x, y}
 
     // The canvas may be moved by a preview transform; the box it fills is not.
@@ -16,12 +19,14 @@ export function attach_gestures(canvas, {pan, zoom_at}) {
                 y: (event.clientY - box.top) * canvas.height / box.height};
     };
 
-    canvas.addEventListener('wheel', (event) => {
+    const wheel = (event) => {
         event.preventDefault();
         const lines = event.deltaMode === 1 ? 33 : event.deltaMode === 2 ? 400 : 1;
         const p = at(event);
         zoom_at(p.x, p.y, 2 ** (-event.deltaY * lines * wheel_step));
-    }, {passive: false});
+    };
+    for (const target of [canvas, ...over])
+        target.addEventListener('wheel', wheel, {passive: false});
 
     canvas.addEventListener('pointerdown', (event) => {
         if (event.button !== 0)

@@ -1,7 +1,9 @@
 // The page: reads the hash, starts the engine worker and runs the mode
 // the hash asks for, the viewer or the explorer.
+import {Bridge} from './bridge.js';
 import {Engine} from './engine.js';
 import {Explorer} from './explorer.js';
+import create_engine from './koch_engine.js';
 import {default_state, format_hash, parse_hash} from './hash.js';
 import {Viewer} from './viewer.js';
 
@@ -11,6 +13,7 @@ const explore_mode = document.getElementById('explore-mode');
 
 let engine = null;
 let known = null;     // the engine's {limits, presets, curves}: koch-render's limits, the presets, the named curves
+let bridge = null;    // the page's own instance of the engine, for answers needed at once
 let catalogue = null; // the generator segments of each preset and named curve, for reading links
 let viewer = null;
 let explorer = null;
@@ -86,7 +89,7 @@ function make_explorer() {
     const help = document.getElementById('help');
     const editor = document.getElementById('editor');
     const edit_button = document.getElementById('toggle-editor');
-    explorer = new Explorer(explore_mode, engine, known, {
+    explorer = new Explorer(explore_mode, engine, {...known, bridge}, {
         on_state: (state, push) => write_hash({...state, mode: 'explore'}, push),
         on_error: (why, good) => {
             // The view cannot be drawn: say why and go back to the last one
@@ -163,7 +166,7 @@ async function start() {
     }
     engine = new Engine();
     try {
-        known = await engine.ready;
+        [known, bridge] = await Promise.all([engine.ready, create_engine().then((module) => new Bridge(module))]);
     } catch (e) {
         say(`The curve engine could not start (${e.message}). This page needs WebAssembly.`);
         return;

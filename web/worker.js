@@ -22,6 +22,7 @@
 // presets the eight preset curves, {points, flags, initiator, placement}
 // each, and curves the named ones, {name, about, points, flags,
 // initiator} each, to be placed.
+import {Bridge} from './bridge.js';
 import create_engine from './koch_engine.js';
 
 // The order of koch_limits()'s numbers in bridge.cpp.
@@ -29,24 +30,22 @@ const limit_names = ['points_min', 'points_max', 'depth_max', 'size_max', 'decim
                      'zoom_max', 'svg_segments_max', 'leaves_max', 'leaves_default', 'picture_width',
                      'picture_height', 'initiator_points_max', 'view_parts_max'];
 
-let engine = null;     // the module, once instantiated
-const areas = new Map();  // name -> {at, bytes}: engine memory reused between requests
+let engine = null;  // the module, once instantiated
+let bridge = null;  // its calls (bridge.js)
 
-// Engine memory of at least `bytes` for one use, kept for the next.
-function area(name, bytes) {
-    const held = areas.get(name);
-    if (held && held.bytes >= bytes)
-        return held.at;
-    if (held)
-        engine._free(held.at);
-    const at = engine._malloc(bytes);
-    areas.set(name, {at, bytes});
-    return at;
+// Placements that the engine worked out, by curve and depth: a deep
+// stage's fit walks tens of millions of leaves, once, not again for
+// every band and frame drawn before the page knows the placement.
+const placements = new Map();
+const placements_max = 16;
+
+function placement_key(curve, depth) {
+    return JSON.stringify([curve.points, curve.flags ?? '', curve.initiator ?? null, depth]);
 }
 
 function stage(msg) {
     const {picture_width: width, picture_height: height} = limits();
-    const out = area('pixels', width * height);
+    const out = bridge.area('pixels', width * height);
     if (engine._koch_preset_stage(msg.preset, msg.depth, out) !== 0)
         return {error: 'no such stage'};
     const bits = new Uint8Array(engine.HEAPU8.buffer, out, width * height);
@@ -57,53 +56,30 @@ function stage(msg) {
     return {width, height, limit, rgba: words.buffer};
 }
 
-// The text as UTF-8, zero-terminated, in engine memory of its own; free it.
-function c_string(text) {
-    const bytes = new TextEncoder().encode(text);
-    const at = engine._malloc(bytes.length + 1);
-    engine.HEAPU8.set(bytes, at);
-    engine.HEAPU8[at + bytes.length] = 0;
-    return at;
-}
-
-function js_string(at) {
-    const heap = engine.HEAPU8;
-    let end = at;
-    while (heap[end])
-        ++end;
-    return new TextDecoder().decode(heap.subarray(at, end));
-}
-
-// The bits of each flag letter, as bridge.cpp's curve_of reads them.
-const flag_bits = {p: 0, m: 1, r: 2, b: 3};
-
-// The curve's numbers in engine memory (bridge.cpp's curve_of): n, ox,
-// oy, scale (0: to be placed), x, y of each point, each segment's flag,
-// then the initiator's m points (0: none) and x, y of each.
-function curve_numbers(curve) {
-    const p = curve.placement;
-    const segments = curve.points.length - 1;
-    const flags = Array.from({length: segments}, (_, i) => flag_bits[curve.flags?.[i] ?? 'p'] ?? -1);
-    const initiator = curve.initiator ?? [];
-    const numbers = [curve.points.length, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, ...curve.points.flat(),
-                     ...flags, initiator.length, ...initiator.flat()];
-    const at = area('curve', 8 * numbers.length);
-    engine.HEAPF64.set(numbers, at / 8);
-    return at;
-}
-
 function placement_at(at) {
     const heap = engine.HEAPF64;
     return {ox: heap[at / 8 + 1], oy: heap[at / 8 + 2], scale: heap[at / 8 + 3]};
 }
 
 // Calls fn(curve, width, height, cx, cy, zoom, depth) with the curve and
-// the view's text in engine memory; returns what fn returns.
+// the view's text in engine memory; returns what fn returns. A curve to
+// be placed takes the placement worked out before for it, if any, and
+// leaves the one worked out now for the next call.
 function with_view(msg, fn) {
     const v = msg.view;
-    const texts = [v.cx, v.cy, v.zoom, v.colours ?? ''].map(c_string);
+    const key = msg.curve.placement ? null : placement_key(msg.curve, v.depth);
+    const curve = key && placements.has(key) ? {...msg.curve, placement: placements.get(key)} : msg.curve;
+    const texts = [v.cx, v.cy, v.zoom, v.colours ?? ''].map((text) => bridge.c_string(text));
     try {
-        return fn(curve_numbers(msg.curve), v.width, v.height, ...texts.slice(0, 3), v.depth, texts[3]);
+        const numbers = bridge.curve_numbers(curve);
+        const reply = fn(numbers, v.width, v.height, ...texts.slice(0, 3), v.depth, texts[3]);
+        if (key && !reply.error) {
+            placements.delete(key);  // the newest last, the oldest dropped first
+            placements.set(key, placement_at(numbers));
+            if (placements.size > placements_max)
+                placements.delete(placements.keys().next().value);
+        }
+        return reply;
     } finally {
         texts.forEach((at) => engine._free(at));
     }
@@ -116,8 +92,8 @@ function draw(msg) {
     const [top, bottom] = msg.band || [0, msg.view.height];
     const height = bottom - top, bytes = 4 * width * Math.max(height, 0);
     return with_view(msg, (curve, ...view) => {
-        const rgba = area('pixels', bytes), stats = area('stats', 4 * 8);
-        const why = js_string(engine._koch_frame(curve, ...view, top, bottom, msg.max_parts || 0, rgba, stats));
+        const rgba = bridge.area('pixels', bytes), stats = bridge.area('stats', 4 * 8);
+        const why = bridge.js_string(engine._koch_frame(curve, ...view, top, bottom, msg.max_parts || 0, rgba, stats));
         if (why)
             return {error: why};
         return {width, height, complete: engine.HEAPF64[stats / 8] === 1, placement: placement_at(curve),
@@ -128,18 +104,18 @@ function draw(msg) {
 
 function svg(msg) {
     return with_view(msg, (curve, ...view) => {
-        const size = area('size', 2 * 8);
+        const size = bridge.area('size', 2 * 8);
         const text = engine._koch_view_svg(curve, ...view, size);
         if (engine.HEAPF64[size / 8] !== 1)
-            return {error: js_string(text)};
+            return {error: bridge.js_string(text)};
         return {svg: engine.HEAPU8.slice(text, text + engine.HEAPF64[size / 8 + 1]).buffer};
     });
 }
 
 // {op: 'nearest', curve, x, y} -> {x, y}: the curve point nearest to x, y.
 function nearest(msg) {
-    const out = area('nearest', 2 * 8);
-    const why = js_string(engine._koch_nearest(curve_numbers(msg.curve), msg.x, msg.y, out));
+    const out = bridge.area('nearest', 2 * 8);
+    const why = bridge.js_string(engine._koch_nearest(bridge.curve_numbers(msg.curve), msg.x, msg.y, out));
     if (why)
         return {error: why};
     return {x: engine.HEAPF64[out / 8], y: engine.HEAPF64[out / 8 + 1]};
@@ -166,7 +142,7 @@ function presets() {
 
 // The named curves, to be placed by the engine like an own generator.
 function named_curves() {
-    const lines = js_string(engine._koch_named_curves()).split('\n').filter(Boolean);
+    const lines = bridge.js_string(engine._koch_named_curves()).split('\n').filter(Boolean);
     const letters = 'pmrb';
     return lines.map((line, i) => {
         const [name, about] = line.split('\t');
@@ -182,13 +158,17 @@ function named_curves() {
 }
 
 // Requests that come while the module loads wait for it, in order.
-const loading = create_engine();
+const loading = create_engine().then((module) => {
+    engine = module;
+    bridge = new Bridge(module);
+    return module;
+});
 
 self.onmessage = async (event) => {
     const msg = event.data;
     const op = ops[msg.op];
     try {
-        engine = await loading;
+        await loading;
     } catch {
         return;  // reported once, below
     }
@@ -199,7 +179,7 @@ self.onmessage = async (event) => {
 };
 
 try {
-    engine = await loading;
+    await loading;
     const curves = presets();
     // One small view at once: the engine's code is compiled on first use,
     // which would otherwise fall on the first real frame.

@@ -1,6 +1,7 @@
 #include "curve/curve.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "curve/limits.h"
 #include "curve/state.h"
@@ -94,4 +95,13 @@ int curve_deepest_within(const curve& c, double leaves)
 int curve_default_depth(const curve& c)
 {
     return curve_deepest_within(c, leaves_default);
+}
+
+std::string count_text(double n)
+{
+    if (n < 0x1p53)
+        return std::to_string(static_cast<long long>(n));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", n);
+    return text;
 }

@@ -59,6 +59,11 @@ double curve_leaves(const curve& c, int depth);
 int curve_deepest_within(const curve& c, double leaves);
 int curve_default_depth(const curve& c);
 
+// A leaf count as messages show it: every digit while the count is
+// exact (below 2^53), else three significant digits; 31^29 is far
+// beyond any integer type.
+std::string count_text(double n);
+
 // Point g of a generator segment fitted onto a parent segment that
 // starts at (ax, ay) and runs by (dx, dy): (gx, gy) turned and scaled by
 // the parent, then moved to its start. Every walk computes children

@@ -55,13 +55,33 @@ std::string fit_box(curve& c, const bounds& box)
     return "";
 }
 
-std::string fit_curve(curve& c, int depth)
+std::string check_stage(const curve& c, int depth)
 {
-    if (c.points.size() < 2 || depth < 0 || depth > depth_max || curve_leaves(c, depth) > leaves_default)
-        return "cannot fit this stage: it has more than " + std::to_string(static_cast<long long>(leaves_default)) +
-               " leaf segments";
+    const std::string d = std::to_string(depth);
+    if (c.points.size() < static_cast<std::size_t>(points_min))  // no stage at all to walk
+        return "a generator needs at least " + std::to_string(points_min) + " points";
+    if (depth < 0 || depth > depth_max)
+        return "depth: " + d + " is not within 0.." + std::to_string(depth_max);
+    const double leaves = curve_leaves(c, depth);
+    if (leaves <= leaves_max)
+        return "";
+    const std::string figure = c.initiator.empty() ? "" : std::to_string(c.initiator.size() - 1) + " x ";
+    return "depth " + d + " has " + figure + std::to_string(c.points.size() - 1) + "^" + d + " = " +
+           count_text(leaves) + " leaf segments, more than " + count_text(leaves_max) + "; the deepest is " +
+           std::to_string(deepest_stage(c));
+}
+
+int deepest_stage(const curve& c)
+{
+    return curve_deepest_within(c, leaves_max);
+}
+
+std::string fit_curve(curve& c, int depth, const leaf_progress& progress)
+{
+    if (std::string why = check_stage(c, depth); !why.empty())
+        return why;
     bounds box;
-    if (std::string why = stage_bounds(c, depth, box); !why.empty())
+    if (std::string why = stage_bounds(c, depth, box, progress); !why.empty())
         return why;
     return fit_box(c, box);
 }

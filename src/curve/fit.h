@@ -1,6 +1,7 @@
-// Placing a curve into the picture at zoom 1: the box around a stage and
-// the placement that centres it with fit_margin pixels to spare. Each
-// returns "" or one line saying why it cannot.
+// Placing a curve into the picture at zoom 1: which stages can be drawn,
+// the box around a stage and the placement that centres it with
+// fit_margin pixels to spare. Each returns "" or one line saying why it
+// cannot.
 #pragma once
 
 #include <string>
@@ -18,6 +19,15 @@ std::string stage_bounds(const curve& c, int depth, bounds& box, const leaf_prog
 // Sets c's origin and scale so that `box` fits the picture, centred.
 std::string fit_box(curve& c, const bounds& box);
 
-// Places an own generator by stage `depth`, which may have at most
-// leaves_default leaves: the box of that stage, fitted.
-std::string fit_curve(curve& c, int depth);
+// Which stages can be drawn, one rule for koch-render's stages and
+// views and for the page: those of at most leaves_max leaf segments.
+// Returns "" or one line that names the deepest stage that can.
+std::string check_stage(const curve& c, int depth);
+
+// The deepest stage that check_stage lets through.
+int deepest_stage(const curve& c);
+
+// Places a curve by stage `depth`, any that check_stage lets through:
+// the box of that stage, fitted; the same placement whatever picture it
+// is then drawn into.
+std::string fit_curve(curve& c, int depth, const leaf_progress& progress = {});

@@ -19,17 +19,6 @@
 
 namespace {
 
-// A leaf count: every digit while the count is exact (below 2^53), else
-// three significant digits; 31^29 is far beyond any integer type.
-std::string count_text(double n)
-{
-    if (n < 0x1p53)
-        return std::to_string(static_cast<long long>(n));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", n);
-    return text;
-}
-
 // What a fit that fails for want of room adds: how to place by hand.
 std::string placing_hint(const std::string& why)
 {
@@ -42,19 +31,14 @@ int choose_depth(const job& j, const curve& c, file_format kind)
 {
     const bool svg = kind == file_format::svg;
     if (j.depth < 0)  // every preset's deepest stage is within leaves_max, bar in the fuzzing build
-        return std::min({job_default_depth(j), curve_deepest_within(c, leaves_max),
+        return std::min({job_default_depth(j), deepest_stage(c),
                          svg ? curve_deepest_within(c, svg_segments_max) : depth_max});
+    if (const std::string why = check_stage(c, j.depth); !why.empty())
+        throw failure{status_usage, why};
     const double leaves = curve_leaves(c, j.depth);
-    const std::string depth = std::to_string(j.depth);
-    const std::string figure = c.initiator.empty() ? "" : std::to_string(c.initiator.size() - 1) + " x ";
-    if (leaves > leaves_max)
-        throw failure{status_usage, "depth " + depth + " has " + figure + std::to_string(c.points.size() - 1) + "^" +
-                                        depth + " = " + count_text(leaves) + " leaf segments, more than " +
-                                        count_text(leaves_max) + "; the deepest is " +
-                                        std::to_string(curve_deepest_within(c, leaves_max))};
     if (svg && leaves > svg_segments_max)
         throw failure{status_usage, "an SVG takes at most " + count_text(svg_segments_max) + " segments; depth " +
-                                        depth + " has " + count_text(leaves) + "; the deepest is " +
+                                        std::to_string(j.depth) + " has " + count_text(leaves) + "; the deepest is " +
                                         std::to_string(curve_deepest_within(c, svg_segments_max))};
     return j.depth;
 }
@@ -103,7 +87,7 @@ void write_stage_svg(const std::string& path, const curve& c, int depth, const c
 // (relative to the figure at stage 0).
 std::string stage_info(const job& j, const curve& c)
 {
-    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), curve_deepest_within(c, leaves_max));
+    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), deepest_stage(c));
     const std::vector<point>& g = c.points;
     const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
     double ratio_sum = 0;
@@ -188,13 +172,9 @@ void run_job(const job& j)
             work += curve_leaves(c, stage);
     const bool fit = job_fitted(j);
     progress_begin(fit ? work + leaves : work);
-    if (fit) {
-        bounds box;
-        if (std::string why = stage_bounds(c, depth, box, progress_add); !why.empty())
-            throw failure{status_usage, why};
-        if (std::string why = fit_box(c, box); !why.empty())
+    if (fit)
+        if (std::string why = fit_curve(c, depth, progress_add); !why.empty())
             throw failure{status_usage, why + placing_hint(why)};
-    }
 
     write_output(out, j.output, [&](const std::string& path) {
         if (kind == file_format::png)

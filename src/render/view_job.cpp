@@ -25,13 +25,20 @@ namespace {
 
 constexpr int zoom_frame_delay_cs = 4;
 
-// The job's curve with its placement at zoom 1; an own generator not
-// placed by hand is fitted by stage `depth`.
+// The job's curve with its placement at zoom 1 for a view at `depth`.
+// A stage is drawn as the stage job draws it: within check_stage, and a
+// curve not placed by hand is fitted by that stage, so that the picture
+// does not move with --size. At depth pixel it is fitted by its default
+// stage.
 curve curve_of(const job& j, int depth)
 {
     curve c = job_curve(j);
+    if (depth != zoom::depth_pixel)
+        if (const std::string why = check_stage(c, depth); !why.empty())
+            throw failure{status_usage, why};
     if (job_fitted(j))
-        if (const std::string why = fit_curve(c, depth); !why.empty())
+        if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j) : depth);
+            !why.empty())
             throw failure{status_usage, why};
     return c;
 }
@@ -330,12 +337,11 @@ int view_depth(const job& j)
     const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
     if (j.pixel || !j.zoom_to.empty() || (deep && j.depth < 0))
         return zoom::depth_pixel;
-    return j.depth >= 0 ? j.depth : job_default_depth(j);
+    return j.depth >= 0 ? j.depth : std::min(job_default_depth(j), deepest_stage(job_curve(j)));  // as a stage's
 }
 
 placed_view placed_view_of(const job& j)
 {
-    const int own_default = job_default_depth(j);
     zoom::view v;
     v.width = j.width;
     v.height = j.height;
@@ -345,7 +351,7 @@ placed_view placed_view_of(const job& j)
     v.depth = view_depth(j);
     if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
         throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
-    const curve c = curve_of(j, v.depth == zoom::depth_pixel ? own_default : v.depth);
+    const curve c = curve_of(j, v.depth);
     check(c, v);
     if (!j.zoom_to.empty()) {
         zoom::view last = v;

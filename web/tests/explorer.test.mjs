@@ -191,6 +191,10 @@ describe('named curves, flags and initiators', () => {
         '#mode=explore&curve=hilbert&c=0.25,0.75&z=1e30',
         '#mode=explore&p=7&f=pr&d=8',
         '#mode=explore&g=0,0;0.5,0.5;1,0&f=mm&i=0,0;1,0;0,0',
+        // Stages beyond the 2000000 leaf segments of a default stage,
+        // placed by their own box: 2^21 = 2097152, 4^11 = 4194304.
+        '#mode=explore&curve=dragon&d=21',
+        '#mode=explore&curve=koch&d=11',
     ];
     test_links_match_render(links);
 
@@ -328,11 +332,19 @@ describe('the generator editor', () => {
         await page.mouse.move(x, apex.y - 300);
         await page.mouse.up();
         // Halfway, the page warns that the generator barely contracts; then
-        // the refusal.
-        await page.waitForFunction(() => /could not be drawn/.test(document.getElementById('message').textContent));
-        assert.match(await page.$eval('#message', (m) => m.textContent), /could not be drawn.*does not contract/);
-        await page.waitForFunction(() => location.hash === '#mode=explore&p=6&z=1&d=pixel');
+        // the refusal, which stays over the last view once it is drawn
+        // again, until the next input.
+        const shown = await (await page.waitForFunction(() => {
+            const message = document.getElementById('message');
+            return location.hash === '#mode=explore&p=6&z=1&d=pixel' &&
+                   document.getElementById('explore').dataset.ready === '1' && !message.hidden && message.textContent;
+        })).jsonValue();
+        assert.match(shown, /could not be drawn.*does not contract/);
         await assert_matches_render(page, 'back to preset 6');
+        await page.click('#zoom-in');  // the keys would go to the editor, which has the focus
+        await page.waitForFunction(() => !location.hash.includes('z=1&') &&
+            document.getElementById('explore').dataset.ready === '1' && document.getElementById('message').hidden,
+                                   {timeout: 10000});
         check_clean(page);
         await page.close();
     });

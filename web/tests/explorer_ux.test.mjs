@@ -81,12 +81,26 @@ describe('links written by hand', () => {
     });
 });
 
-test('a message clears with the next frame after input', async () => {
-    const page = await open('#mode=explore&p=1&z=0');
-    assert.match(await message_of(page), /could not be used/);
-    await page.keyboard.press('+');
-    await page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 10000});
-    await page.close();
+describe('a message clears with the next frame after input', () => {
+    const inputs = [
+        ['+', '#mode=explore&p=1&z=0', (page) => page.keyboard.press('+')],
+        ['a preset button', '#mode=explore&p=1&z=zzz', (page) => page.click('[data-preset-button="2"]')],
+        ['key 3', '#mode=explore&p=1&z=zzz', (page) => page.keyboard.press('3')],
+        ['the curve menu', '#mode=explore&p=1&z=zzz', (page) => page.select('#curve-menu', 'levy')],
+    ];
+    for (const [name, link, input] of inputs) {
+        test(`${name} after ${link}`, async () => {
+            const page = await open(link);
+            assert.match(await message_of(page), /could not be used/);
+            const before = await hash_of(page);
+            await input(page);
+            await page.waitForFunction((before) => location.hash !== before &&
+                document.getElementById('explore').dataset.ready === '1' &&
+                document.getElementById('message').hidden, {timeout: 10000}, before);
+            check_clean(page);
+            await page.close();
+        });
+    }
 });
 
 describe('keys, buttons and history', () => {
@@ -102,6 +116,25 @@ describe('keys, buttons and history', () => {
         check_clean(page);
         await page.close();
     });
+
+    for (const [menu, value, field] of [['#curve-menu', 'levy', 'curve=levy'], ['#palette-menu', 'rainbow', 'pal=rainbow']]) {
+        test(`after a choice in ${menu} the keys move the view, not the menu`, async () => {
+            const page = await open('#mode=explore&p=1');
+            await page.focus(menu);  // as a click that opens it does
+            await page.select(menu, value);
+            await page.waitForFunction((field) => location.hash.includes(field), {}, field);
+            await page.keyboard.press('ArrowDown');
+            const panned = await (await page.waitForFunction(() => location.hash.includes('c=') && location.hash,
+                                                             {timeout: 10000})).jsonValue();
+            assert.ok(panned.includes(field), panned);
+            await page.keyboard.press('+');
+            const zoomed = await (await page.waitForFunction(() => !location.hash.includes('z=1&') && location.hash,
+                                                             {timeout: 10000})).jsonValue();
+            assert.ok(zoomed.includes(field), zoomed);
+            check_clean(page);
+            await page.close();
+        });
+    }
 
     test('"Viewer" keeps the preset', async () => {
         const page = await open('#mode=explore&p=4');
@@ -170,6 +203,31 @@ test('the depth list offers only stages within the leaf limit of the curve shown
     await page.select('#curve-menu', 'twindragon');
     await page.waitForFunction(() => location.hash.includes('curve=twindragon'));
     assert.deepEqual(await disabled(), ['26', '27', '28', '29']);
+    await page.close();
+});
+
+test('the depth list offers the stages that the engine draws, the deepest among them', async () => {
+    // 22 segments: 22^5 = 5153632 leaf segments are within 10^8, 22^6 =
+    // 113379904 are not. Stage 5 has more than the 2000000 of an own
+    // generator's default stage, and is placed by its own box.
+    const points = Array.from({length: 23}, (_, i) => `${i},${i % 2}`);
+    const page = await open(`#mode=explore&g=${points.join(';')}&d=2`);
+    const offered = await page.$$eval('#depth option', (all) => all.filter((o) => !o.disabled).map((o) => o.value));
+    assert.deepEqual(offered, ['pixel', '0', '1', '2', '3', '4', '5']);
+    assert.equal(await page.$eval('#depth option[value="6"]', (o) => o.title),
+                 'depth 6 has 22^6 = 113379904 leaf segments, more than 100000000; the deepest is 5');
+    await page.select('#depth', '5');
+    const outcome = await (await page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        if (!message.hidden)
+            return message.textContent;
+        return document.getElementById('explore').dataset.ready === '1' && location.hash.includes('d=5') && 'drawn';
+    }, {timeout: 60000})).jsonValue();
+    assert.equal(outcome, 'drawn');
+    const {width, height} = await page.$eval('#explore', (c) => ({width: c.width, height: c.height}));
+    assert_same_picture(await canvas_pixels(page, 'explore'),
+                        render_png(['--size', `${width}x${height}`, '-g', points.join(' '), '-d', '5']), 'stage 5');
+    check_clean(page);
     await page.close();
 });
 
@@ -251,6 +309,42 @@ describe('where am I', () => {
         check_clean(page);
         await page.close();
     });
+
+    // The box over the view takes neither the wheel nor a drag; its
+    // button still takes the click (above).
+    const gestures = [
+        ['the wheel over its words', 'z', async (page, words) => {
+            await page.mouse.move(words.x, words.y);
+            await page.mouse.wheel({deltaY: 240});
+        }],
+        ['the wheel over its button', 'z', async (page, words, button) => {
+            await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+            await page.mouse.wheel({deltaY: 240});
+        }],
+        ['a drag from its words', 'c', async (page, words) => {
+            await page.mouse.move(words.x, words.y);
+            await page.mouse.down();
+            await page.mouse.move(words.x + 80, words.y + 40, {steps: 4});
+            await page.mouse.up();
+        }],
+    ];
+    for (const [name, field, gesture] of gestures) {
+        test(`the box that says nothing is in view lets ${name} through to the view`, async () => {
+            const page = await open('#mode=explore&p=1&c=0.5,-0.4&z=50');
+            await page.waitForFunction(() => !document.getElementById('lost').hidden);
+            const box = await (await page.$('#lost')).boundingBox();
+            const button = await (await page.$('#back-to-curve')).boundingBox();
+            const before = new URLSearchParams((await hash_of(page)).slice(1)).get(field);
+            await gesture(page, {x: box.x + 4, y: box.y + box.height / 2}, button);
+            const after = await (await page.waitForFunction((field, before) =>
+                new URLSearchParams(location.hash.slice(1)).get(field) !== before &&
+                new URLSearchParams(location.hash.slice(1)).get(field), {timeout: 10000}, field, before)).jsonValue();
+            if (field === 'z')
+                assert.ok(Number(after) < 50, `zoomed out to ${after}`);
+            check_clean(page);
+            await page.close();
+        });
+    }
 
     test('the overview shows the whole curve; a click on it goes there', async () => {
         const page = await open('#mode=explore&p=1&c=0.9,0.05&z=20');
