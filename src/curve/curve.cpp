@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "curve/limits.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 
 curve preset_curve(int k)
 {
