@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/state.h"
+#include "app/walk.h"
 #include "curve/fit.h"
-#include "curve/state.h"
-#include "curve/walk.h"
 #include "render/failure.h"
 #include "render/picture.h"
 #include "zoom/bound.h"

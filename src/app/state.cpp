@@ -1,4 +1,4 @@
-#include "curve/state.h"
+#include "app/state.h"
 
 double xx1[32];
 double yy1[32];
