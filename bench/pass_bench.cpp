@@ -3,8 +3,8 @@
 // rasterized per second.
 #include <benchmark/benchmark.h>
 
-#include "curve/pass.h"
-#include "curve/state.h"
+#include "app/pass.h"
+#include "app/state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "render/picture.h"
 #include "render/png_file.h"
 

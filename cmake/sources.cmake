@@ -2,9 +2,9 @@
 # page and the fuzz targets. koch_sources(ROOT) sets each list with
 # paths under ROOT, the project's folder.
 function(koch_sources root)
-  # The curve value, the viewer's state and presets, the walks, the fit;
-  # GL-free.
-  set(curve state.cpp walk.cpp curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp)
+  # The curve value, the built-in curves, the walks, the fit; GL-free and
+  # without program-wide state (the viewer's own is in src/app).
+  set(curve curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp)
   # The view engine; GL-free, file-free, stateless.
   set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp nearest.cpp)
   # A stage's picture and SVG text, without GL or files: what the page

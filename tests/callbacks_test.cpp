@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/callbacks.h"
-#include "curve/state.h"
+#include "app/state.h"
 #include "gl_double.h"
 
 namespace {

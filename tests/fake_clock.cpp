@@ -1,6 +1,6 @@
 #include "fake_clock.h"
 
-#include "curve/clock.h"
+#include "app/clock.h"
 #include "gl_double.h"
 
 namespace fake_clock {

@@ -1,4 +1,4 @@
-// A stand-in for the clock of the pass's hold (curve/clock.h), linked
+// A stand-in for the clock of the pass's hold (app/clock.h), linked
 // into the unit tests in place of the steady clock. Each reading moves
 // it on by `step` and is logged; a test that looks at the readings
 // starts with reset().

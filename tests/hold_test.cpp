@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "curve/pass.h"
-#include "curve/state.h"
+#include "app/pass.h"
+#include "app/state.h"
 #include "fake_clock.h"
 #include "gl_double.h"
 

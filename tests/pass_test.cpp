@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "curve/pass.h"
+#include "app/pass.h"
+#include "app/state.h"
+#include "app/walk.h"
 #include "curve/raster.h"
-#include "curve/state.h"
-#include "curve/walk.h"
 #include "gl_double.h"
 
 using gl_double::point;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "curve/pass.h"
+#include "app/pass.h"
 #include "curve/raster.h"
 #include "gl_double.h"
 

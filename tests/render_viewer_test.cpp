@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "curve/pass.h"
-#include "curve/state.h"
+#include "app/pass.h"
+#include "app/state.h"
 #include "gl_double.h"
 #include "render/picture.h"
 #include "render_support.h"

@@ -8,7 +8,7 @@
 
 #include "app/callbacks.h"
 #include "app/keyboard.h"
-#include "curve/state.h"
+#include "app/state.h"
 #include "gl_double.h"
 
 int koch_main(int argc, char** argv);

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "curve/state.h"
-#include "curve/walk.h"
+#include "app/state.h"
+#include "app/walk.h"
 
 namespace {
 

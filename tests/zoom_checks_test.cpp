@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "app/state.h"
+#include "app/walk.h"
 #include "curve/fit.h"
 #include "curve/named.h"
-#include "curve/state.h"
-#include "curve/walk.h"
 #include "render/failure.h"
 #include "render/picture.h"
 #include "zoom/bound.h"

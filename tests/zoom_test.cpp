@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curve/fit.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "render/picture.h"
 #include "zoom/view.h"
 #include "zoom_support.h"

@@ -15,7 +15,7 @@
 #include "curve/limits.h"
 #include "curve/named.h"
 #include "curve/palette.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "render/picture.h"
 #include "render/svg_file.h"
 #include "zoom/view.h"
@@ -149,10 +149,10 @@ EMSCRIPTEN_KEEPALIVE const double* koch_limits()
     return limits;
 }
 
-// Deepest stage of preset k (1 .. 8), or 0 for any other k.
+// Deepest stage of preset k (is_preset(k)), or 0 for any other k.
 EMSCRIPTEN_KEEPALIVE int koch_preset_depth(int k)
 {
-    return k >= 1 && k <= 8 ? presets[k - 1].nmax : 0;
+    return is_preset(k) ? presets[k - 1].nmax : 0;
 }
 
 // Writes stage `depth` of preset k into `out`, 800 x 600 bytes, rows
@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE int koch_preset_depth(int k)
 // -d depth`. Returns 0, or -1 for a preset or depth out of range.
 EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
 {
-    if (k < 1 || k > 8 || depth < 0 || depth > presets[k - 1].nmax)
+    if (!is_preset(k) || depth < 0 || depth > presets[k - 1].nmax)
         return -1;
     draw_stage(preset_curve(k), depth, stage_pixels);
     std::copy(stage_pixels.begin(), stage_pixels.end(), out);
@@ -195,11 +195,11 @@ EMSCRIPTEN_KEEPALIVE const double* koch_named_curve(int i)
     return preset_numbers.data();
 }
 
-// Preset k (1 .. 8) as the numbers of a curve: ox, oy, scale, n, then
+// Preset k (is_preset(k)) as the numbers of a curve: ox, oy, scale, n, then
 // n x, y pairs; null for any other k.
 EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
 {
-    if (k < 1 || k > 8)
+    if (!is_preset(k))
         return nullptr;
     const curve c = preset_curve(k);
     preset_numbers = {c.ox, c.oy, c.scale, static_cast<double>(c.points.size())};

@@ -2,8 +2,8 @@
 
 #include <GL/freeglut.h>
 
-#include "curve/pass.h"
-#include "curve/state.h"
+#include "app/pass.h"
+#include "app/state.h"
 
 void Init()
 {

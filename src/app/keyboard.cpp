@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/callbacks.h"
-#include "curve/state.h"
+#include "app/state.h"
 
 void keyboard(unsigned char key, int, int)
 {

@@ -7,7 +7,7 @@
 
 #include "app/callbacks.h"
 #include "app/keyboard.h"
-#include "curve/state.h"
+#include "app/state.h"
 
 int main(int argc, char** argv)
 {

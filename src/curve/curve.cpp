@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "curve/limits.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 
 curve preset_curve(int k)
 {

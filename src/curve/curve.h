@@ -1,6 +1,6 @@
 // A curve as a value: its generator and its placement. koch-render, the
 // view engine and the web page take it as an argument; the viewer keeps
-// its own program-wide state (state.h). Also the arithmetic that every
+// its own program-wide state (app/state.h). Also the arithmetic that every
 // walk shares, so that all of them reach the same doubles and pixels.
 // Nothing here fails: callers check what they take in (limits.h).
 #pragma once
@@ -39,7 +39,8 @@ std::vector<point> figure_of(const curve& c);
 // points, with a point that is not finite or a segment of no length.
 std::string check_shape(const curve& c);
 
-// Preset k (1 .. 8) with its placement, from the viewer's table.
+// Preset k (is_preset(k)) with its placement, from the table of
+// built-in curves (presets.h).
 curve preset_curve(int k);
 
 // Leaf segments of a stage: segments to the power of depth. Exact while

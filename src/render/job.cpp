@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "curve/named.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "render/format.h"
 #include "render/gif_file.h"
 #include "render/output.h"

@@ -13,7 +13,7 @@
 
 #include "curve/limits.h"
 #include "curve/named.h"
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "render/failure.h"
 #include "render/job.h"
 #include "render/picture.h"

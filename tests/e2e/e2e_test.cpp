@@ -11,7 +11,7 @@
 #include <memory>
 #include <random>
 
-#include "curve/state.h"
+#include "curve/presets.h"
 #include "x_session.h"
 
 namespace {

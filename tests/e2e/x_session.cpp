@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/state.h"
+#include "app/walk.h"
 #include "curve/raster.h"
-#include "curve/state.h"
-#include "curve/walk.h"
 
 namespace {
 

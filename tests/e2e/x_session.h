@@ -58,7 +58,7 @@ picture grab(Display* d, Window w, int width, int height);
 void resize_window(Display* d, Window w, int width, int height);
 
 // The pixels that the viewer's pass sets for a preset at a depth,
-// computed with the curve library's walk and rasterizer, not with GL.
+// computed with the viewer's own walk and the rasterizer, not with GL.
 std::vector<bool> curve_mask(int preset, int depth);
 
 // Empty when the picture is exactly the curve of `mask` in yellow, the

@@ -1,4 +1,4 @@
-#include "curve/walk.h"
+#include "app/walk.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The hold's clock in the viewer: the system's steady clock.
-#include "curve/clock.h"
+#include "app/clock.h"
 
 std::chrono::steady_clock::time_point read_clock()
 {

@@ -3,8 +3,8 @@
 // mapping of curve points to window pixels. No GL here.
 #pragma once
 
+#include "app/state.h"
 #include "curve/curve.h"
-#include "curve/state.h"
 
 // Working storage of the walk, one entry per level; level 0 is the base
 // segment, level nn the leaves. Curve units.

@@ -1,12 +1,12 @@
-#include "curve/pass.h"
+#include "app/pass.h"
 
 #include <GL/freeglut.h>
 
 #include <chrono>
 
-#include "curve/clock.h"
+#include "app/clock.h"
+#include "app/walk.h"
 #include "curve/raster.h"
-#include "curve/walk.h"
 
 void iteration()
 {

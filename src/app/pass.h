@@ -16,7 +16,7 @@ void gline(int x1, int y1, int x2, int y2);
 // Draws text in the 9 x 15 bitmap font from raster position (x, y).
 void render_string(int x, int y, const char* text);
 
-// Reads the clock (curve/clock.h) once and, for ticks above 0, keeps
+// Reads the clock (app/clock.h) once and, for ticks above 0, keeps
 // reading it until it is at least `ticks` milliseconds past that first
 // reading: a busy wait, without sleeping.
 void delay(int ticks);
