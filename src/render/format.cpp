@@ -1,29 +1,46 @@
 #include "render/format.h"
 
 #include <cctype>
-#include <optional>
 
+#include "curve/limits.h"
 #include "render/failure.h"
 #include "render/output.h"
+#include "render/writers.h"
 
 namespace {
 
-std::optional<file_format> format_named(const std::string& name)
+std::string count_of(double n)
+{
+    return std::to_string(static_cast<long long>(n));
+}
+
+const format_row formats[] = {
+    {file_format::png, "png", true, false, false,
+     [] { return std::string("FILE.png: the stage, 800 x 600, yellow on black"); }, stage_to_png,
+     view_to_png},
+    {file_format::gif, "gif", true, true, false,
+     [] { return std::string("FILE.gif: stages 1 to N, looping, as the viewer shows them"); }, stage_to_gif,
+     view_to_gif},
+    {file_format::svg, "svg", false, false, false,
+     [] { return "FILE.svg: the stage as paths (at most " + count_of(svg_segments_max) + " segments)"; },
+     stage_to_svg, view_to_svg},
+    {file_format::mp4, "mp4", true, true, true,
+     [] { return std::string("FILE.mp4: the GIF's frames as an H.264 video"); }, stage_to_video,
+     view_to_video},
+    {file_format::webm, "webm", true, true, true,
+     [] { return std::string("FILE.webm: the GIF's frames as a VP9 video"); }, stage_to_video,
+     view_to_video},
+};
+
+const format_row* row_named(const std::string& name)
 {
     std::string lower;
     for (char c : name)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "png")
-        return file_format::png;
-    if (lower == "gif")
-        return file_format::gif;
-    if (lower == "svg")
-        return file_format::svg;
-    if (lower == "mp4")
-        return file_format::mp4;
-    if (lower == "webm")
-        return file_format::webm;
-    return std::nullopt;
+    for (const format_row& row : formats)
+        if (lower == row.name)
+            return &row;
+    return nullptr;
 }
 
 std::string extension_of(const std::string& path)
@@ -37,18 +54,54 @@ std::string extension_of(const std::string& path)
 
 }  // namespace
 
+const format_row& format_of(file_format kind)
+{
+    for (const format_row& row : formats)
+        if (row.kind == kind)
+            return row;
+    return formats[0];  // every kind has its row
+}
+
+std::string format_list(const char* prefix, bool frames_only, bool video_only)
+{
+    std::string list, last;
+    for (const format_row& row : formats) {
+        if ((frames_only && !row.frames) || (video_only && !row.video))
+            continue;
+        if (!last.empty())
+            list += (list.empty() ? "" : ", ") + last;
+        last = prefix + std::string(row.name);
+    }
+    return list.empty() ? last : list + " or " + last;
+}
+
+std::string format_usage()
+{
+    std::string lines;
+    for (const format_row& row : formats)
+        lines += std::string(lines.empty() ? "  -o, --output FILE    " : ";\n                       ") + row.usage();
+    return lines + ";\n                       -: standard output, with --format\n";
+}
+
 file_format choose_format(const std::string& output, const std::string& given)
 {
     refuse_folder(output);
     if (!given.empty()) {
-        if (const auto f = format_named(given))
-            return *f;
-        throw failure{status_usage, "--format: '" + given + "' is not png, gif, svg, mp4 or webm"};
+        if (const format_row* row = row_named(given))
+            return row->kind;
+        throw failure{status_usage, "--format: '" + given + "' is not " + format_list()};
     }
     if (names_stdout(output))
-        throw failure{status_usage, "standard output (-o -) needs --format png, gif, svg, mp4 or webm"};
-    if (const auto f = format_named(extension_of(output)))
-        return *f;
-    throw failure{status_usage, "cannot tell the format of '" + output +
-                                    "': name it .png, .gif, .svg, .mp4 or .webm, or give --format"};
+        throw failure{status_usage, "standard output (-o -) needs --format " + format_list()};
+    if (const format_row* row = row_named(extension_of(output)))
+        return row->kind;
+    throw failure{status_usage, "cannot tell the format of '" + output + "': name it " + format_list(".") +
+                                    ", or give --format"};
+}
+
+file_format job_format(const job& j)
+{
+    if (j.output.empty())
+        throw failure{status_usage, "no output file: give -o FILE (" + format_list(".") + ")"};
+    return choose_format(j.output, j.format);
 }

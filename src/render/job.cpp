@@ -16,6 +16,7 @@
 #include "render/svg_file.h"
 #include "render/video_job.h"
 #include "render/view_job.h"
+#include "render/writers.h"
 
 namespace {
 
@@ -157,9 +158,7 @@ void print_info(const job& j)
 
 void run_job(const job& j)
 {
-    if (j.output.empty())
-        throw failure{status_usage, "no output file: give -o FILE (.png, .gif, .svg, .mp4 or .webm)"};
-    const file_format kind = choose_format(j.output, j.format);
+    const file_format kind = job_format(j);
     check_video_options(j, kind, picture_width, picture_height);
     curve c = job_curve(j);
     const int depth = choose_depth(j, c, kind);
@@ -167,7 +166,7 @@ void run_job(const job& j)
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
 
     double work = leaves;
-    if (kind == file_format::gif || is_video(kind))
+    if (format_of(kind).frames)
         for (int stage = 1; stage < depth; ++stage)
             work += curve_leaves(c, stage);
     const bool fit = job_fitted(j);
@@ -176,25 +175,41 @@ void run_job(const job& j)
         if (std::string why = fit_curve(c, depth, progress_add); !why.empty())
             throw failure{status_usage, why + placing_hint(why)};
 
-    write_output(out, j.output, [&](const std::string& path) {
-        if (kind == file_format::png)
-            write_stage_png(path, c, depth, j.colours);
-        else if (kind == file_format::gif)
-            write_construction_gif(path, c, depth, j.colours);
-        else if (is_video(kind))
-            write_construction_video(path, video_settings_of(j, kind, picture_width, picture_height),
-                                     depth == 0 ? 0 : 1, depth, [&c, &j](int stage) {
-                                         picture pic;
-                                         if (j.colours.is_default()) {
-                                             draw_stage(c, stage, pic);
-                                             return pic;
-                                         }
-                                         rgb_picture coloured;
-                                         draw_stage_colours(c, stage, j.colours, coloured);
-                                         gif_indexer indexer(gif_table_of(j.colours));
-                                         return indexer.indices(coloured.data(), picture_width * picture_height);
-                                     });
-        else
-            write_stage_svg(path, c, depth, j.colours);
-    });
+    write_output(out, j.output,
+                 [&](const std::string& path) { format_of(kind).write_stage({path, j, c, depth, kind}); });
+}
+
+void stage_to_png(const stage_output& out)
+{
+    write_stage_png(out.path, out.c, out.depth, out.j.colours);
+}
+
+void stage_to_gif(const stage_output& out)
+{
+    write_construction_gif(out.path, out.c, out.depth, out.j.colours);
+}
+
+void stage_to_svg(const stage_output& out)
+{
+    write_stage_svg(out.path, out.c, out.depth, out.j.colours);
+}
+
+// Stages 1 to N as a video, in the GIF's colour table.
+void stage_to_video(const stage_output& out)
+{
+    const curve& c = out.c;
+    const colouring& col = out.j.colours;
+    const auto draw = [&c, &col](int stage) {
+        picture pic;
+        if (col.is_default()) {
+            draw_stage(c, stage, pic);
+            return pic;
+        }
+        rgb_picture coloured;
+        draw_stage_colours(c, stage, col, coloured);
+        gif_indexer indexer(gif_table_of(col));
+        return indexer.indices(coloured.data(), picture_width * picture_height);
+    };
+    write_construction_video(out.path, video_settings_of(out.j, out.kind, picture_width, picture_height),
+                             out.depth == 0 ? 0 : 1, out.depth, draw);
 }

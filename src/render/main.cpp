@@ -15,6 +15,7 @@
 #include "curve/named.h"
 #include "curve/presets.h"
 #include "render/failure.h"
+#include "render/format.h"
 #include "render/job.h"
 #include "render/picture.h"
 #include "render/progress.h"
@@ -28,7 +29,7 @@ std::string usage()
 {
     const auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
-           "                   [--format png|gif|svg|mp4|webm] [--fps N] [--quality Q]\n"
+           "                   [--format F] [--fps N] [--quality Q]\n"
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--color C] [--background C] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
@@ -53,12 +54,8 @@ std::string usage()
            "                       most " + n(svg_segments_max) + " segments)\n"
            "      --origin X,Y     pixel of curve point 0,0 (whole numbers), and\n"
            "      --scale S        pixels per curve unit (> 0); the two go together\n"
-           "  -o, --output FILE    FILE.png: the stage, 800 x 600, yellow on black;\n"
-           "                       FILE.gif: stages 1 to N, looping, as the viewer shows them;\n"
-           "                       FILE.svg: the stage as paths (at most " + n(svg_segments_max) + " segments);\n"
-           "                       FILE.mp4, FILE.webm: the GIF's frames as a video (H.264, VP9);\n"
-           "                       -: standard output, with --format\n"
-           "      --format F       png, gif, svg, mp4 or webm, whatever FILE's name\n"
+           + format_usage() +
+           "      --format F       " + format_list() + ", whatever FILE's name\n"
            "      --fps N          a video's frames a second, " + n(fps_min) + ".." + n(fps_max) + " (default " +
            n(fps_default) + ")\n"
            "      --quality Q      a video's quality, " + n(quality_min) + ".." + n(quality_max) + " (default " +

@@ -20,9 +20,10 @@ void check_video_options(const job& j, file_format kind, int width, int height)
 {
     if (!is_video(kind)) {
         if (j.fps != 0)
-            throw failure{status_usage, "--fps goes with a video: name the output .mp4 or .webm"};
+            throw failure{status_usage, "--fps goes with a video: name the output " + format_list(".", false, true)};
         if (j.quality != 0)
-            throw failure{status_usage, "--quality goes with a video: name the output .mp4 or .webm"};
+            throw failure{status_usage,
+                          "--quality goes with a video: name the output " + format_list(".", false, true)};
         return;
     }
     if (width % 2 != 0 || height % 2 != 0)

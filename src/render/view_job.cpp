@@ -18,6 +18,7 @@
 #include "render/png_file.h"
 #include "render/svg_file.h"
 #include "render/video_job.h"
+#include "render/writers.h"
 #include "zoom/decimal.h"
 #include "zoom/view.h"
 
@@ -94,12 +95,6 @@ picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col,
     return indexer.indices(pic.data(), pic.size() / 3);
 }
 
-// What the last frame of a view showed of the curve.
-struct frame_look {
-    bool lit = false;   // any pixel of the curve
-    bool seen = false;  // any in a colour that can be told from the background
-};
-
 // How far a colour must be from the background's, in some component, to
 // be seen at all: magma's first stop (0, 0, 4) on black is not.
 constexpr int seen_difference = 8;
@@ -117,7 +112,7 @@ frame_look look_of(const picture& indices, const std::vector<rgb>& table)
     std::vector<bool> visible(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
         visible[i] = seen_on(table[i], table[0]);
-    frame_look look;
+    frame_look look{false, false};
     for (const unsigned char i : indices) {
         look.lit = look.lit || i != 0;
         look.seen = look.seen || visible[i];
@@ -182,22 +177,6 @@ std::string zoom_between(const std::string& z0, const std::string& z1, int i, in
     return std::string(text, end);
 }
 
-void write_view_svg_file(const std::string& path, const curve& c, const zoom::view& v, const colouring& col,
-                         int threads)
-{
-    std::ofstream svg;
-    open_text(svg, path);
-    const std::string why = write_view_svg(
-        svg, c, v,
-        [](const std::string& too_many) {
-            throw failure{status_usage, too_many};  // at once, not after the whole trace
-        },
-        col, threads);
-    if (!why.empty())
-        throw failure{status_usage, why};
-    close_text(svg);
-}
-
 int threads_of(const job& j)
 {
     if (j.threads > 0)
@@ -242,86 +221,6 @@ picture view_stage(const curve& c, const zoom::view& v, int stage, const colouri
     zoom::view frame = v;
     frame.depth = stage;
     return indexed_frame(c, frame, col, threads);
-}
-
-// The dive from v's zoom to the job's zoom-to, its frames drawn on every
-// core; or else the view's stages 1 to N, or its one frame at depth pixel.
-// `look` gets the last frame's.
-void write_view_gif(const std::string& path, const job& j, const curve& c, const zoom::view& v, frame_look& look)
-{
-    const colouring& col = j.colours;
-    const std::vector<rgb> table = col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col);
-    gif_writer gif(path, v.width, v.height, table);
-    if (!j.zoom_to.empty()) {
-        const dive_split split = dive_split_of(j, v);
-        progress_frames_begin(j.frames);
-        make_frames_in_order(
-            j.frames, [&](int i) { return dive_frame(j, c, v, i, split.threads_each); },
-            [&](int i, const picture& pic) {
-                gif.put_frame(pic, zoom_frame_delay_cs);
-                if (i == j.frames - 1)
-                    look = look_of(pic, table);
-                progress_frames_add(1);
-            },
-            split.workers);
-    } else if (v.depth == zoom::depth_pixel) {
-        const picture pic = indexed_frame(c, v, col, j.threads);
-        gif.put_frame(pic, last_stage_delay_cs);
-        look = look_of(pic, table);
-    } else {
-        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
-            const picture pic = view_stage(c, v, stage, col, j.threads);
-            gif.put_frame(pic, stage_delay_of(stage, v.depth));
-            if (stage == v.depth)
-                look = look_of(pic, table);
-        }
-    }
-    gif.close();
-}
-
-// The same frames as the GIF's, as a video at the job's frame rate: the
-// dive's frames one each, the stages as long as the GIF holds them.
-// `look` gets the last frame's.
-void write_view_video(const std::string& path, const job& j, file_format kind, const curve& c, const zoom::view& v,
-                      frame_look& look)
-{
-    const video_settings settings = video_settings_of(j, kind, v.width, v.height);
-    const std::vector<rgb> table = j.colours.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(j.colours);
-    const auto looked = [&](picture pic, bool last) {
-        if (last)
-            look = look_of(pic, table);
-        return pic;
-    };
-    if (!j.zoom_to.empty()) {
-        const dive_split split = dive_split_of(j, v);
-        write_frames_video(
-            path, settings, j.frames,
-            [&](int i) { return looked(dive_frame(j, c, v, i, split.threads_each), i == j.frames - 1); },
-            split.workers);
-    } else if (v.depth == zoom::depth_pixel) {
-        write_construction_video(path, settings, 0, 0,
-                                 [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads), true); });
-    } else {
-        write_construction_video(
-            path, settings, v.depth == 0 ? 0 : 1, v.depth,
-            [&](int stage) { return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth); },
-            frame_workers(threads_of(j), frame_bytes_of(v, j.colours)));
-    }
-}
-
-// The view as a PNG; `look` gets what it shows.
-void write_view_png(const std::string& path, const job& j, const curve& c, const zoom::view& v, frame_look& look)
-{
-    if (j.colours.is_default()) {
-        const picture pic = draw(c, v, j.threads);
-        look = look_of(pic, {black, yellow});
-        write_png(path, pic, v.width, v.height);
-        return;
-    }
-    std::int64_t lit = 0;
-    const rgb_picture pic = draw_rgb(c, v, j.colours, j.threads, &lit);
-    look = look_of_rgb(pic, lit, j.colours.background);
-    write_png_rgb(path, pic, v.width, v.height);
 }
 
 // The job's view and its curve, placed and checked: the view's depth is
@@ -386,32 +285,125 @@ bool is_view(const job& j)
 
 void run_view_job(const job& j)
 {
-    if (j.output.empty())
-        throw failure{status_usage, "no output file: give -o FILE (.png, .gif, .svg, .mp4 or .webm)"};
-    const file_format kind = choose_format(j.output, j.format);
+    const file_format kind = job_format(j);
     check_video_options(j, kind, j.width, j.height);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
     if (j.zoom_to.empty() && j.frames != 0)
         throw failure{status_usage, "--frames goes with --zoom-to"};
-    if (!j.zoom_to.empty() && kind != file_format::gif && !is_video(kind))
-        throw failure{status_usage, "--zoom-to makes a video: name the output .gif, .mp4 or .webm"};
+    if (!j.zoom_to.empty() && !format_of(kind).frames)
+        throw failure{status_usage, "--zoom-to makes a video: name the output " + format_list(".", true)};
 
     const auto [c, v] = placed_view_of(j);
     output_file out(j.output, is_binary(kind));
-    frame_look look{true, true};  // an SVG is not looked at
-    write_output(out, j.output, [&](const std::string& path) {
-        if (kind == file_format::png)
-            write_view_png(path, j, c, v, look);
-        else if (kind == file_format::svg)
-            write_view_svg_file(path, c, v, j.colours, j.threads);
-        else if (kind == file_format::gif)
-            write_view_gif(path, j, c, v, look);
-        else
-            write_view_video(path, j, kind, c, v, look);
-    });
+    frame_look look;
+    write_output(out, j.output,
+                 [&](const std::string& path) { format_of(kind).write_view({path, j, c, v, kind, look}); });
     zoom::view last = v;
     if (!j.zoom_to.empty())
         last.zoom = j.zoom_to;
     note_unseen(c, last, look);
 }
+
+// The dive from v's zoom to the job's zoom-to, its frames drawn on every
+// core; or else the view's stages 1 to N, or its one frame at depth pixel.
+// `look` gets the last frame's.
+void view_to_gif(const view_output& out)
+{
+    const job& j = out.j;
+    const curve& c = out.c;
+    const zoom::view& v = out.v;
+    frame_look& look = out.look;
+    const colouring& col = j.colours;
+    const std::vector<rgb> table = col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col);
+    gif_writer gif(out.path, v.width, v.height, table);
+    if (!j.zoom_to.empty()) {
+        const dive_split split = dive_split_of(j, v);
+        progress_frames_begin(j.frames);
+        make_frames_in_order(
+            j.frames, [&](int i) { return dive_frame(j, c, v, i, split.threads_each); },
+            [&](int i, const picture& pic) {
+                gif.put_frame(pic, zoom_frame_delay_cs);
+                if (i == j.frames - 1)
+                    look = look_of(pic, table);
+                progress_frames_add(1);
+            },
+            split.workers);
+    } else if (v.depth == zoom::depth_pixel) {
+        const picture pic = indexed_frame(c, v, col, j.threads);
+        gif.put_frame(pic, last_stage_delay_cs);
+        look = look_of(pic, table);
+    } else {
+        for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
+            const picture pic = view_stage(c, v, stage, col, j.threads);
+            gif.put_frame(pic, stage_delay_of(stage, v.depth));
+            if (stage == v.depth)
+                look = look_of(pic, table);
+        }
+    }
+    gif.close();
+}
+
+// The same frames as the GIF's, as a video at the job's frame rate: the
+// dive's frames one each, the stages as long as the GIF holds them.
+// `look` gets the last frame's.
+void view_to_video(const view_output& out)
+{
+    const job& j = out.j;
+    const curve& c = out.c;
+    const zoom::view& v = out.v;
+    const video_settings settings = video_settings_of(j, out.kind, v.width, v.height);
+    const std::vector<rgb> table = j.colours.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(j.colours);
+    const auto looked = [&](picture pic, bool last) {
+        if (last)
+            out.look = look_of(pic, table);
+        return pic;
+    };
+    if (!j.zoom_to.empty()) {
+        const dive_split split = dive_split_of(j, v);
+        write_frames_video(
+            out.path, settings, j.frames,
+            [&](int i) { return looked(dive_frame(j, c, v, i, split.threads_each), i == j.frames - 1); },
+            split.workers);
+    } else if (v.depth == zoom::depth_pixel) {
+        write_construction_video(out.path, settings, 0, 0,
+                                 [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads), true); });
+    } else {
+        write_construction_video(
+            out.path, settings, v.depth == 0 ? 0 : 1, v.depth,
+            [&](int stage) { return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth); },
+            frame_workers(threads_of(j), frame_bytes_of(v, j.colours)));
+    }
+}
+
+// The view as a PNG; `look` gets what it shows.
+void view_to_png(const view_output& out)
+{
+    const job& j = out.j;
+    const zoom::view& v = out.v;
+    if (j.colours.is_default()) {
+        const picture pic = draw(out.c, v, j.threads);
+        out.look = look_of(pic, {black, yellow});
+        write_png(out.path, pic, v.width, v.height);
+        return;
+    }
+    std::int64_t lit = 0;
+    const rgb_picture pic = draw_rgb(out.c, v, j.colours, j.threads, &lit);
+    out.look = look_of_rgb(pic, lit, j.colours.background);
+    write_png_rgb(out.path, pic, v.width, v.height);
+}
+
+// The view's traced segments as SVG paths; refused at once when there
+// are too many, not after the whole trace.
+void view_to_svg(const view_output& out)
+{
+    std::ofstream svg;
+    open_text(svg, out.path);
+    const std::string why = write_view_svg(
+        svg, out.c, out.v, [](const std::string& too_many) { throw failure{status_usage, too_many}; },
+        out.j.colours, out.j.threads);
+    if (!why.empty())
+        throw failure{status_usage, why};
+    close_text(svg);
+}
+
