@@ -269,7 +269,9 @@ bool is_pixel_view(const job& j)
 
 std::string pixel_view_info(const job& j)
 {
-    const auto [c, v] = placed_view_of(j);
+    const placed_view placed = placed_view_of(j);
+    const curve& c = placed.c;
+    const zoom::view& v = placed.v;
     std::vector<std::uint8_t> pic;
     const zoom::stats st = zoom::draw_view(c, v, pic, view_parts_max, 1);  // one descent: counts of its own
     if (!st.complete)
@@ -294,7 +296,9 @@ void run_view_job(const job& j)
     if (!j.zoom_to.empty() && !format_of(kind).frames)
         throw failure{status_usage, "--zoom-to makes a video: name the output " + format_list(".", true)};
 
-    const auto [c, v] = placed_view_of(j);
+    const placed_view placed = placed_view_of(j);  // named, not bound: clang 14's lambdas take no bindings
+    const curve& c = placed.c;
+    const zoom::view& v = placed.v;
     output_file out(j.output, is_binary(kind));
     frame_look look;
     write_output(out, j.output,
