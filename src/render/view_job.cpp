@@ -319,7 +319,7 @@ void view_to_gif(const view_output& out)
     const zoom::view& v = out.v;
     frame_look& look = out.look;
     const colouring& col = j.colours;
-    const std::vector<rgb> table = col.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(col);
+    const std::vector<rgb> table = gif_table_of(col);  // black, yellow for the default colours
     gif_writer gif(out.path, v.width, v.height, table);
     if (!j.zoom_to.empty()) {
         const dive_split split = dive_split_of(j, v);
@@ -357,7 +357,7 @@ void view_to_video(const view_output& out)
     const curve& c = out.c;
     const zoom::view& v = out.v;
     const video_settings settings = video_settings_of(j, out.kind, v.width, v.height);
-    const std::vector<rgb> table = j.colours.is_default() ? std::vector<rgb>{black, yellow} : gif_table_of(j.colours);
+    const std::vector<rgb> table = gif_table_of(j.colours);
     const auto looked = [&](picture pic, bool last) {
         if (last)
             out.look = look_of(pic, table);
@@ -387,7 +387,7 @@ void view_to_png(const view_output& out)
     const zoom::view& v = out.v;
     if (j.colours.is_default()) {
         const picture pic = draw(out.c, v, j.threads);
-        out.look = look_of(pic, {black, yellow});
+        out.look = look_of(pic, gif_table_of(j.colours));
         write_png(out.path, pic, v.width, v.height);
         return;
     }
