@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "curve/presets.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render/png_file.h"
 
 namespace {
@@ -18,9 +19,9 @@ void stage_at_limit(benchmark::State& state)
     const int k = static_cast<int>(state.range(0));
     const curve c = preset_curve(k);
     const int depth = presets[k - 1].nmax;
-    picture pic;
+    drawing pic;
     for (auto _ : state)
-        draw_stage(c, depth, pic);
+        draw_stage(c, depth, colouring{}, pic);
     state.counters["leaves"] = benchmark::Counter(leaves_at(static_cast<int>(c.points.size()) - 1, depth),
                                                   benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(depth));
@@ -36,9 +37,12 @@ void stage_with_palette(benchmark::State& state)
     const int depth = presets[k - 1].nmax;
     colouring col;
     read_palette("viridis", col.stops);
-    rgb_picture pic;
-    for (auto _ : state)
-        draw_stage_colours(c, depth, col, pic);
+    drawing pic;
+    std::vector<std::uint8_t> rgb_pixels(3 * picture_width * picture_height);
+    for (auto _ : state) {
+        draw_stage(c, depth, col, pic);
+        paint_pixels(pic, col, 3, rgb_pixels.data());
+    }
     state.SetLabel("preset " + std::to_string(k) + ", depth " + std::to_string(depth) + ", viridis");
 }
 
@@ -46,11 +50,11 @@ BENCHMARK(stage_with_palette)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void png_of_stage(benchmark::State& state)
 {
-    picture pic;
-    draw_stage(preset_curve(2), presets[1].nmax, pic);
+    drawing pic;
+    draw_stage(preset_curve(2), presets[1].nmax, colouring{}, pic);
     const std::string path = "/tmp/render_bench_" + std::to_string(getpid()) + ".png";
     for (auto _ : state)
-        write_png(path, pic);
+        write_png(path, pic, colouring{});
     unlink(path.c_str());
 }
 

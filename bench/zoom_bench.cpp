@@ -50,10 +50,10 @@ void run_frame(benchmark::State& state, const zoom::curve& c, const std::string&
         state.SkipWithError(why.c_str());
         return;
     }
-    std::vector<std::uint8_t> pic;
+    drawing pic;
     zoom::stats s;
     for (auto _ : state)
-        s = zoom::draw_view(c, v, pic, 0, threads);
+        zoom::draw_view(c, v, colouring{}, pic, s, 0, threads);
     state.counters["parts"] = static_cast<double>(s.parts);
     state.counters["lit"] = static_cast<double>(s.lit);
     state.counters["parts_per_lit"] = s.lit > 0 ? static_cast<double>(s.parts) / static_cast<double>(s.lit) : 0;
@@ -105,12 +105,13 @@ void rgba_frame(benchmark::State& state)
     if (palette)
         read_palette("viridis", col.stops);
     std::vector<std::uint8_t> rgba(4u * 1280 * 800);
+    drawing pic;
     zoom::stats s;
     for (auto _ : state) {
-        const std::string why = palette ? zoom::draw_view_colours(c, v, col, rgba.data(), s, 0, 1)
-                                        : zoom::draw_view_rgba(c, v, rgba.data(), s, 0, 1);
+        const std::string why = zoom::draw_view(c, v, col, pic, s, 0, 1);
         if (!why.empty())
             state.SkipWithError(why.c_str());
+        paint_pixels(pic, col, 4, rgba.data());
     }
     state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + (palette ? ", viridis" : ", one colour"));
 }

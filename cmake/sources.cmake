@@ -4,19 +4,19 @@
 function(koch_sources root)
   # The curve value, the built-in curves, the walks, the fit; GL-free and
   # without program-wide state (the viewer's own is in src/app).
-  set(curve curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp)
+  set(curve curve.cpp copies.cpp named.cpp fit.cpp palette.cpp colour_tables.cpp drawing.cpp)
   # The view engine; GL-free, file-free, stateless.
   set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp nearest.cpp)
-  # A stage's picture and SVG text, without GL or files: what the page
-  # shares with koch-render.
-  set(stage picture.cpp svg_file.cpp)
+  # A stage's picture and SVG text, without GL, files or exceptions:
+  # what the page shares with koch-render.
+  set(stage stage.cpp svg.cpp)
   # koch-render's options, files and progress line, beyond the stage;
   # the videos through FFmpeg's libraries, their frames drawn on threads.
-  set(render numbers.cpp progress.cpp output.cpp format.cpp png_file.cpp gif_file.cpp
+  set(render numbers.cpp progress.cpp output.cpp format.cpp frame.cpp png_file.cpp gif_file.cpp
     frame_pipeline.cpp video_file.cpp video_job.cpp job.cpp view_job.cpp)
   list(TRANSFORM curve PREPEND ${root}/src/curve/)
   list(TRANSFORM zoom PREPEND ${root}/src/zoom/)
-  list(TRANSFORM stage PREPEND ${root}/src/render/)
+  list(TRANSFORM stage PREPEND ${root}/src/draw/)
   list(TRANSFORM render PREPEND ${root}/src/render/)
   set(koch_curve_sources ${curve} PARENT_SCOPE)
   set(koch_zoom_sources ${zoom} PARENT_SCOPE)

@@ -83,13 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v.depth = in.ConsumeIntegralInRange<int>(-2, 31);
 
     const std::string why = zoom::check_view(c, v);
-    std::vector<std::uint8_t> pic;
-    const zoom::stats drawn = zoom::draw_view(c, v, pic, parts_max, 1);
+    drawing d;
+    zoom::stats drawn;
+    if (zoom::draw_view(c, v, colouring{}, d, drawn, parts_max, 1) != why)
+        std::abort();
     if (!why.empty()) {
-        if (why.find('\n') != std::string::npos || !pic.empty() || drawn.complete)
+        if (why.find('\n') != std::string::npos)
             std::abort();
         return 0;
     }
+    const std::vector<std::uint8_t>& pic = d.lit;
     if (pic.size() != static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height))
         std::abort();
     std::int64_t lit = 0;
@@ -103,10 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool finite = true;
     long segments = 0;
-    const zoom::stats traced = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
-        finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    zoom::stats traced;
+    zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1, double t) {
+        finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+                 t >= 0 && t <= 1;
         ++segments;
-    }, parts_max, 1);
+    }, traced, parts_max, 1);
     if (!finite || traced.parts != drawn.parts || traced.deepest != drawn.deepest ||
         traced.complete != drawn.complete)
         std::abort();
@@ -114,13 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!traced.complete || traced.parts >= parts_max)
         return 0;
 
-    std::vector<std::uint8_t> banded;
-    const zoom::stats in_bands = zoom::draw_view(c, v, banded, 0, 3);
-    if (!in_bands.complete || in_bands.lit != drawn.lit || banded != pic)
+    drawing banded;
+    zoom::stats in_bands;
+    zoom::draw_view(c, v, colouring{}, banded, in_bands, 0, 3);
+    if (!in_bands.complete || in_bands.lit != drawn.lit || banded.lit != pic)
         std::abort();
     long split_segments = 0;
-    const zoom::stats split = zoom::trace_view(c, v, [&](double, double, double, double) { ++split_segments; },
-                                               parts_max, 3);
+    zoom::stats split;
+    zoom::trace_view(c, v, [&](double, double, double, double, double) { ++split_segments; }, split, parts_max, 3);
     if (!split.complete || split.parts != traced.parts || split.deepest != traced.deepest ||
         split_segments != segments)
         std::abort();

@@ -145,7 +145,7 @@ TEST(Colours, MemoGivesWhatAtGives)
 std::vector<double> leaf_t(const curve& c, int depth)
 {
     std::vector<double> t;
-    walk_stage_t(c, depth, [&t](double, double, double tm) { t.push_back(tm); });
+    walk_stage(c, depth, [&t](double, double, double tm) { t.push_back(tm); });
     return t;
 }
 
@@ -201,7 +201,7 @@ TEST(NaturalParameter, SharesFollowRToTheDAndReversedCopiesRunBackwards)
 TEST(NaturalParameter, DragonStageTwoRunsInCurveOrder)
 {
     std::vector<std::pair<point, double>> leaves;
-    walk_stage_t(find_named_curve("dragon")->c, 2, [&](double x, double y, double t) { leaves.push_back({{x, y}, t}); });
+    walk_stage(find_named_curve("dragon")->c, 2, [&](double x, double y, double t) { leaves.push_back({{x, y}, t}); });
     const point ends[] = {{0, 0.5}, {0.5, 0.5}, {0.5, 0}, {1, 0}};
     ASSERT_EQ(leaves.size(), 4u);
     for (int i = 0; i < 4; ++i) {

@@ -9,7 +9,7 @@
 #include "curve/fit.h"
 #include "render/job.h"
 #include "render/numbers.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render_support.h"
 
 namespace {
@@ -103,13 +103,8 @@ TEST(DrawStage, RefusesPointsBeyondReach)
         c.ox = cases[i].ixc;
         c.oy = cases[i].iyc;
         c.scale = cases[i].scale;
-        picture pic;
-        bool refused = false;
-        try {
-            draw_stage(c, 2, pic);
-        } catch (const failure& f) {
-            refused = f.status == status_usage;
-        }
+        drawing pic;
+        const bool refused = !draw_stage(c, 2, colouring{}, pic).empty();
         EXPECT_EQ(refused, !fits[i]) << "case " << i;
     }
 }

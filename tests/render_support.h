@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/picture.h"
+#include "render/frame.h"
 
 // A PNG read back: 1 where (255, 255, 0), 0 where (0, 0, 0); a test
 // failure for any other colour or a size other than 800 x 600.

@@ -10,7 +10,7 @@
 #include "app/pass.h"
 #include "app/state.h"
 #include "gl_double.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render_support.h"
 
 namespace {
@@ -179,8 +179,9 @@ TEST(DrawStage, ClipsLikeThePass)
         placed.ox = c.ixc;
         placed.oy = c.iyc;
         placed.scale = c.scale;
-        picture got;
-        draw_stage(placed, c.depth, got);
+        drawing drawn;
+        ASSERT_EQ(draw_stage(placed, c.depth, colouring{}, drawn), "");
+        const picture got = drawn.lit;
         apply_preset(c.preset);
         ixc = c.ixc;
         iyc = c.iyc;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/picture.h"
+#include "render/frame.h"
 
 // ffprobe's entries for the first video stream, counting its frames:
 // codec_name, width, height, pix_fmt, r_frame_rate, nb_read_frames, and

@@ -11,9 +11,10 @@
 #include "curve/fit.h"
 #include "curve/named.h"
 #include "render/failure.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "zoom/bound.h"
 #include "zoom/view.h"
+#include "zoom_frames.h"
 #include "zoom_support.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Culling, AViewFarFromTheCurveVisitsNothing)
 {
     const zoom::curve c = preset_curve(1);
     std::vector<std::uint8_t> pic;
-    const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "100", "100", "1"), pic, 0, 1);
+    const zoom::stats s = zoom_frames::lit(c, pixel_view(800, 600, "100", "100", "1"), pic, 0, 1);
     EXPECT_EQ(s.lit, 0);
     EXPECT_LE(s.parts, 1);
     EXPECT_EQ(std::count(pic.begin(), pic.end(), 1), 0);
@@ -54,7 +55,7 @@ TEST(Culling, AViewNearButOffTheCurveVisitsOnlyLargeParts)
     for (const char* z : {"1e6", "1e50", "1e100"}) {
         SCOPED_TRACE(z);
         std::vector<std::uint8_t> pic;
-        const zoom::stats s = zoom::draw_view(c, pixel_view(800, 600, "0.5", "-0.05", z), pic, 0, 1);
+        const zoom::stats s = zoom_frames::lit(c, pixel_view(800, 600, "0.5", "-0.05", z), pic, 0, 1);
         EXPECT_EQ(s.lit, 0);
         EXPECT_LE(s.parts, parts_max);
     }
@@ -74,7 +75,7 @@ TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
     for (const char* z : {"1e15", "1e50", "1e100"}) {
         SCOPED_TRACE(z);
         std::vector<std::uint8_t> pic;
-        const zoom::stats s = zoom::draw_view(c, pixel_view(4, 4, p.x, p.y, z), pic, 0, 1);
+        const zoom::stats s = zoom_frames::lit(c, pixel_view(4, 4, p.x, p.y, z), pic, 0, 1);
         EXPECT_GT(s.deepest, std::log(std::atof(z)) / std::log(3.0));
         EXPECT_LE(s.parts, 2 * segments * (s.deepest + 1));
     }
@@ -102,7 +103,7 @@ TEST(Culling, DrawingAndTracingLightTheSamePixels)
                 if (px >= 0 && px < uncut.width && py >= 0 && py < uncut.height)
                     uncut.pix[static_cast<std::size_t>(py * uncut.width + px)] = 1;
             };
-            const zoom::stats all = zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) {
+            const zoom::stats all = zoom_frames::trace(c, v, [&](double x0, double y0, double x1, double y1) {
                 zoom_test::line_pixels(static_cast<int>(std::floor(x0 + 0.5)), static_cast<int>(std::floor(y0 + 0.5)),
                                        static_cast<int>(std::floor(x1 + 0.5)), static_cast<int>(std::floor(y1 + 0.5)), put);
             });
@@ -341,13 +342,13 @@ TEST(Nearest, FindsTheCurvePointNearestToAPoint)
     zoom::curve koch;
     koch.points = {{0, 0}, {1.0 / 3, 0}, {0.5, std::sqrt(3.0) / 6}, {2.0 / 3, 0}, {1, 0}};
     double x = 0, y = 0;
-    ASSERT_TRUE(zoom::nearest_point(koch, 0.5, -0.3, x, y));
+    ASSERT_EQ(zoom::nearest_point(koch, 0.5, -0.3, x, y), "");
     EXPECT_NEAR(std::fabs(x - 0.5), 1.0 / 6, 1e-12);
     EXPECT_NEAR(y, 0, 1e-12);
-    ASSERT_TRUE(zoom::nearest_point(koch, 0.5, 2, x, y));
+    ASSERT_EQ(zoom::nearest_point(koch, 0.5, 2, x, y), "");
     EXPECT_NEAR(x, 0.5, 1e-12);
     EXPECT_NEAR(y, std::sqrt(3.0) / 6, 1e-12);
     zoom::curve line;
     line.points = {{0, 0}, {2, 0}};  // one segment of length 2: does not contract
-    EXPECT_FALSE(zoom::nearest_point(line, 0, 1, x, y));
+    EXPECT_NE(zoom::nearest_point(line, 0, 1, x, y), "");
 }

@@ -16,6 +16,7 @@
 #include "curve/named.h"
 #include "zoom/bound.h"
 #include "zoom/view.h"
+#include "zoom_frames.h"
 #include "zoom_support.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(FlaggedView, DragonStageTwoTracesTheStageWorkedByHand)
     const zoom::view v{800, 600, "", "", "1", 2};
     ASSERT_EQ(zoom::check_view(c, v), "");
     std::vector<std::vector<double>> lines;
-    zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1) { lines.push_back({x0, y0, x1, y1}); });
+    zoom_frames::trace(c, v, [&](double x0, double y0, double x1, double y1) { lines.push_back({x0, y0, x1, y1}); });
     const std::vector<std::vector<double>> want = {
         {16, 400, 16, 16}, {16, 16, 400, 16}, {400, 16, 400, 400}, {400, 400, 784, 400}};
     ASSERT_EQ(lines.size(), want.size());

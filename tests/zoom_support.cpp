@@ -1,4 +1,5 @@
 #include "zoom_support.h"
+#include "zoom_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ std::int64_t image::count() const
 image drawn(const zoom::curve& c, const zoom::view& v, zoom::stats* st)
 {
     image im{v.width, v.height, {}};
-    const zoom::stats s = zoom::draw_view(c, v, im.pix, 0, 1);
+    const zoom::stats s = zoom_frames::lit(c, v, im.pix, 0, 1);
     if (st != nullptr)
         *st = s;
     return im;

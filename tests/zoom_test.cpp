@@ -11,8 +11,9 @@
 
 #include "curve/fit.h"
 #include "curve/presets.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "zoom/view.h"
+#include "zoom_frames.h"
 #include "zoom_support.h"
 
 namespace {
@@ -314,8 +315,9 @@ TEST(StageView, AtZoomOneIsKochRendersPicture)
             const zoom::curve c = preset_curve(k);
             const zoom::view v{800, 600, "", "", "1", depth};
             const image got = drawn(c, v);
-            image png{800, 600, {}};
-            draw_stage(c, depth, png.pix);
+            drawing stage;
+            ASSERT_EQ(draw_stage(c, depth, colouring{}, stage), "");
+            const image png{800, 600, stage.lit};
             const std::vector<leaf_line> leaves = reference_leaves(c, v);
             const leaf_check r = check_against(got, leaves);
             const leaf_check rp = check_against(png, leaves);
@@ -355,7 +357,7 @@ TEST(RgbaFrame, IsTheMaskInColour)
         const image mask = drawn(c, t.v, &mask_stats);
         std::vector<std::uint8_t> rgba(mask.pix.size() * 4, 77);
         zoom::stats st;
-        ASSERT_EQ(zoom::draw_view_rgba(c, t.v, rgba.data(), st, 0, 1), "");
+        ASSERT_EQ(zoom_frames::rgba(c, t.v, {}, rgba.data(), st, 0, 1), "");
         EXPECT_EQ(st.lit, mask_stats.lit);
         EXPECT_EQ(st.parts, mask_stats.parts);
         EXPECT_GT(st.lit, 0);
@@ -376,7 +378,7 @@ TEST(RgbaFrame, RefusesABadViewWithoutWriting)
     std::vector<std::uint8_t> rgba(16 * 16 * 4, 77);
     zoom::stats st;
     const std::string why =
-        zoom::draw_view_rgba(preset_curve(1), zoom::view{16, 16, "", "", "1e200", zoom::depth_pixel}, rgba.data(), st);
+        zoom_frames::rgba(preset_curve(1), zoom::view{16, 16, "", "", "1e200", zoom::depth_pixel}, {}, rgba.data(), st);
     EXPECT_NE(why.find("zoom"), std::string::npos) << why;
     EXPECT_EQ(std::count(rgba.begin(), rgba.end(), 77), static_cast<std::ptrdiff_t>(rgba.size()));
 }

@@ -13,6 +13,7 @@
 #include "curve/palette.h"
 #include "zoom/band.h"
 #include "zoom/view.h"
+#include "zoom_frames.h"
 
 namespace {
 
@@ -78,13 +79,13 @@ TEST(Threads, AnyThreadCountDrawsTheOneThreadPixels)
         for (const zoom::view& v : views_of(nc.c)) {
             SCOPED_TRACE(nc.name + ", " + name_of(v));
             std::vector<std::uint8_t> one;
-            const zoom::stats ref = zoom::draw_view(nc.c, v, one, 0, 1);
+            const zoom::stats ref = zoom_frames::lit(nc.c, v, one, 0, 1);
             ASSERT_TRUE(ref.complete);
             ASSERT_GT(ref.lit, 100);
             for (const int t : thread_counts) {
                 SCOPED_TRACE(std::to_string(t) + " threads");
                 std::vector<std::uint8_t> pic;
-                const zoom::stats s = zoom::draw_view(nc.c, v, pic, 0, t);
+                const zoom::stats s = zoom_frames::lit(nc.c, v, pic, 0, t);
                 EXPECT_TRUE(s.complete);
                 EXPECT_EQ(s.lit, ref.lit);
                 EXPECT_TRUE(pic == one);
@@ -101,7 +102,7 @@ traced trace(const zoom::curve& c, const zoom::view& v, std::int64_t max_parts, 
              std::int64_t max_segments = 0)
 {
     traced t;
-    t.st = zoom::trace_view(
+    t.st = zoom_frames::trace(
         c, v, [&t](double x0, double y0, double x1, double y1) { t.segments.push_back({x0, y0, x1, y1}); },
         max_parts, threads, nullptr, max_segments);
     return t;
@@ -137,7 +138,7 @@ TEST(Threads, BandsOfAnyRowsMakeUpTheFrame)
     const std::size_t row = 4 * static_cast<std::size_t>(v.width);
     std::vector<std::uint8_t> frame(row * static_cast<std::size_t>(v.height));
     zoom::stats whole;
-    ASSERT_EQ(zoom::draw_view_rgba(c, v, frame.data(), whole, 0, 1), "");
+    ASSERT_EQ(zoom_frames::rgba(c, v, {}, frame.data(), whole, 0, 1), "");
     const std::vector<std::vector<int>> splits = {
         {0, 203}, {0, 101, 203}, {0, 1, 2, 150, 203}, {0, 67, 135, 202, 203}};
     for (const std::vector<int>& rows : splits) {
@@ -146,7 +147,7 @@ TEST(Threads, BandsOfAnyRowsMakeUpTheFrame)
         for (std::size_t b = 0; b + 1 < rows.size(); ++b) {
             std::vector<std::uint8_t> part(row * static_cast<std::size_t>(rows[b + 1] - rows[b]), 7);
             zoom::stats s;
-            ASSERT_EQ(zoom::draw_band_rgba(c, v, rows[b], rows[b + 1], part.data(), s), "");
+            ASSERT_EQ(zoom_frames::band_rgba(c, v, rows[b], rows[b + 1], part.data(), s), "");
             EXPECT_TRUE(s.complete);
             lit += s.lit;
             joined.insert(joined.end(), part.begin(), part.end());
@@ -157,7 +158,7 @@ TEST(Threads, BandsOfAnyRowsMakeUpTheFrame)
     for (const int t : thread_counts) {
         std::vector<std::uint8_t> rgba(frame.size());
         zoom::stats s;
-        ASSERT_EQ(zoom::draw_view_rgba(c, v, rgba.data(), s, 0, t), "");
+        ASSERT_EQ(zoom_frames::rgba(c, v, {}, rgba.data(), s, 0, t), "");
         EXPECT_TRUE(rgba == frame) << t << " threads";
     }
 }
@@ -180,12 +181,12 @@ TEST(Threads, ColourFramesOfReversedCopiesOnAnyThreadCountAndInBands)
             const std::size_t row = 4 * static_cast<std::size_t>(v.width);
             std::vector<std::uint8_t> one(row * static_cast<std::size_t>(v.height));
             zoom::stats first;
-            ASSERT_EQ(zoom::draw_view_colours(c, v, col, one.data(), first, 0, 1), "");
+            ASSERT_EQ(zoom_frames::rgba(c, v, col, one.data(), first, 0, 1), "");
             EXPECT_GT(first.lit, 0);
             for (const int t : thread_counts) {
                 std::vector<std::uint8_t> rgba(one.size());
                 zoom::stats s;
-                ASSERT_EQ(zoom::draw_view_colours(c, v, col, rgba.data(), s, 0, t), "");
+                ASSERT_EQ(zoom_frames::rgba(c, v, col, rgba.data(), s, 0, t), "");
                 EXPECT_TRUE(rgba == one) << t << " threads";
                 EXPECT_EQ(s.lit, first.lit) << t << " threads";
             }
@@ -193,7 +194,7 @@ TEST(Threads, ColourFramesOfReversedCopiesOnAnyThreadCountAndInBands)
             for (const auto& [top, bottom] : {std::pair{0, 70}, {70, 71}, {71, v.height}}) {
                 std::vector<std::uint8_t> part(row * static_cast<std::size_t>(bottom - top));
                 zoom::stats s;
-                ASSERT_EQ(zoom::draw_band_rgba(c, v, top, bottom, part.data(), s, 0, col), "");
+                ASSERT_EQ(zoom_frames::band_rgba(c, v, top, bottom, part.data(), s, 0, col), "");
                 joined.insert(joined.end(), part.begin(), part.end());
             }
             EXPECT_TRUE(joined == one);
@@ -210,7 +211,7 @@ TEST(Threads, ABandBeyondThePictureIsRefused)
     std::vector<std::uint8_t> rgba(8 * 6 * 4);
     zoom::stats s;
     for (const auto& [top, bottom] : std::vector<std::pair<int, int>>{{-1, 3}, {3, 7}, {3, 3}, {4, 2}})
-        EXPECT_NE(zoom::draw_band_rgba(c, v, top, bottom, rgba.data(), s), "") << top << ".." << bottom;
+        EXPECT_NE(zoom_frames::band_rgba(c, v, top, bottom, rgba.data(), s), "") << top << ".." << bottom;
 }
 
 // The bound holds for the parts of all bands together: a frame that
@@ -223,17 +224,17 @@ TEST(Threads, TheWorkBoundStopsAFrameOnAnyThreadCount)
     for (const int t : {1, 2, 3, 7}) {
         SCOPED_TRACE(std::to_string(t) + " threads");
         std::vector<std::uint8_t> whole, part, same, short_by_one;
-        const zoom::stats all = zoom::draw_view(c, v, whole, 0, t);
+        const zoom::stats all = zoom_frames::lit(c, v, whole, 0, t);
         ASSERT_TRUE(all.complete);
         ASSERT_GT(all.parts, 20000);
-        const zoom::stats some = zoom::draw_view(c, v, part, 5000, t);
+        const zoom::stats some = zoom_frames::lit(c, v, part, 5000, t);
         EXPECT_FALSE(some.complete);
         EXPECT_LE(some.parts, 5000 + t * zoom::shared_budget::budget_step);
         EXPECT_LT(some.lit, all.lit);
-        const zoom::stats enough = zoom::draw_view(c, v, same, all.parts, t);
+        const zoom::stats enough = zoom_frames::lit(c, v, same, all.parts, t);
         EXPECT_TRUE(enough.complete);
         EXPECT_TRUE(same == whole);
-        const zoom::stats too_few = zoom::draw_view(c, v, short_by_one, all.parts - 1, t);
+        const zoom::stats too_few = zoom_frames::lit(c, v, short_by_one, all.parts - 1, t);
         EXPECT_FALSE(too_few.complete);
     }
 }

@@ -16,13 +16,15 @@
 #include "curve/named.h"
 #include "curve/palette.h"
 #include "curve/presets.h"
-#include "render/picture.h"
-#include "render/svg_file.h"
+#include "draw/stage.h"
+#include "draw/svg.h"
+#include "zoom/plan.h"
 #include "zoom/view.h"
 
 namespace {
 
-picture stage_pixels;  // the last stage drawn; kept to reuse its memory
+drawing stage_pixels;  // the last stage drawn; kept to reuse its memory
+drawing band_pixels;   // the last band drawn, the same
 
 // The text of the last answer: an SVG, or why a call failed. Kept until
 // the next call so that the caller can read it.
@@ -105,7 +107,7 @@ std::string colouring_of(const char* text, colouring& col)
         return "the colours are not LINE;BACKGROUND;PALETTE";
     const std::string line = s.substr(0, a), background = s.substr(a + 1, b - a - 1), palette = s.substr(b + 1);
     if (!line.empty())
-        if (std::string why = read_colour(line, col.line); !why.empty())
+        if (std::string why = read_colour(line, col.stops[0]); !why.empty())
             return "line colour: " + why;
     if (!background.empty())
         if (std::string why = read_colour(background, col.background); !why.empty())
@@ -127,6 +129,40 @@ zoom::view view_of(int width, int height, const char* cx, const char* cy, const 
     v.zoom = zoom_text;
     v.depth = depth;
     return v;
+}
+
+// The plan of the frame being drawn, and what it was made for: a frame
+// comes in bands, and a worker plans it once for all the bands it draws.
+struct frame_plan {
+    curve c;
+    zoom::view v;
+    zoom::plan p;
+    bool made = false;
+} last_plan;
+
+bool same_frame(const curve& c, const zoom::view& v)
+{
+    const curve& d = last_plan.c;
+    const zoom::view& w = last_plan.v;
+    return last_plan.made && c.points == d.points && c.flags == d.flags && c.initiator == d.initiator &&
+           c.ox == d.ox && c.oy == d.oy && c.scale == d.scale && v.width == w.width && v.height == w.height &&
+           v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth;
+}
+
+// Rows top .. bottom - 1 of the view into band_pixels, from the frame's
+// plan.
+std::string band_of(const curve& c, const zoom::view& v, int top, int bottom, const colouring& col,
+                    std::int64_t max_parts, zoom::stats& st)
+{
+    if (!same_frame(c, v)) {
+        last_plan.made = false;
+        if (std::string why = zoom::plan_view(c, v, last_plan.p); !why.empty())
+            return why;
+        last_plan.c = c;
+        last_plan.v = v;
+        last_plan.made = true;
+    }
+    return zoom::draw_band(last_plan.p, top, bottom, col, band_pixels, st, max_parts);
 }
 
 }  // namespace
@@ -162,8 +198,9 @@ EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
 {
     if (!is_preset(k) || depth < 0 || depth > presets[k - 1].nmax)
         return -1;
-    draw_stage(preset_curve(k), depth, stage_pixels);
-    std::copy(stage_pixels.begin(), stage_pixels.end(), out);
+    if (!draw_stage(preset_curve(k), depth, colouring{}, stage_pixels).empty())
+        return -1;
+    std::copy(stage_pixels.lit.begin(), stage_pixels.lit.end(), out);
     return 0;
 }
 
@@ -231,10 +268,11 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
     if (std::string why = colouring_of(colours, col); !why.empty())
         return result(why);
     zoom::stats st;
-    if (std::string why = zoom::draw_band_rgba(c, view_of(width, height, cx, cy, zoom_text, depth), top, bottom,
-                                               rgba, st, static_cast<std::int64_t>(max_parts), col);
+    if (std::string why = band_of(c, view_of(width, height, cx, cy, zoom_text, depth), top, bottom, col,
+                                  static_cast<std::int64_t>(max_parts), st);
         !why.empty())
         return result(why);
+    paint_pixels(band_pixels, col, 4, rgba);
     stats[0] = st.complete ? 1 : 0;
     stats[1] = static_cast<double>(st.parts);
     stats[2] = static_cast<double>(st.lit);
@@ -288,9 +326,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_nearest(double* numbers, double x, double 
     curve c;
     if (std::string why = curve_of(numbers, zoom::depth_pixel, c); !why.empty())
         return result(why);
-    if (!zoom::nearest_point(c, x, y, out[0], out[1]))
-        return result("this curve has no limit to find a point of");
-    return result("");
+    return result(zoom::nearest_point(c, x, y, out[0], out[1]));
 }
 
 }  // extern "C"

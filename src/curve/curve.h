@@ -10,6 +10,7 @@
 
 struct point {
     double x, y;  // curve units, y up
+    bool operator==(const point&) const = default;
 };
 
 // A generator of points_min .. points_max points, and where it sits at

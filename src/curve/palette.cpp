@@ -7,8 +7,8 @@
 
 rgb colouring::at(double t) const
 {
-    if (stops.empty())
-        return line;
+    if (single())
+        return stops[0];
     const std::size_t last = stops.size() - 1;
     const double p = (t >= 0 ? (t <= 1 ? t : 1.0) : 0.0) * static_cast<double>(last);  // NaN: 0
     std::size_t i = static_cast<std::size_t>(p);  // floor: p >= 0
@@ -49,7 +49,7 @@ rgb colour_memo::recompute(double t)
     c_ = col_.at(t);
     lo_ = 1;
     hi_ = 0;
-    if (col_.stops.empty()) {
+    if (col_.single()) {
         lo_ = -HUGE_VAL;
         hi_ = HUGE_VAL;
         return c_;
@@ -78,6 +78,18 @@ rgb colour_memo::recompute(double t)
         hi_ = (i + f_hi) / last - margin;
     }
     return c_;
+}
+
+std::vector<rgb> colour_table(const colouring& col)
+{
+    std::vector<rgb> table{col.background};
+    if (col.single()) {
+        table.push_back(col.stops[0]);
+        return table;
+    }
+    for (int i = 0; i < 255; ++i)
+        table.push_back(col.at(i / 254.0));
+    return table;
 }
 
 namespace {

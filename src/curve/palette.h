@@ -1,6 +1,6 @@
-// Colour along the curve: the line's and the background's colour, or a
-// palette that colours each part of the curve by its position t in
-// [0, 1] along it. The default is the viewer's: yellow on black.
+// Colour along the curve: a palette that colours each part of the curve
+// by its position t in [0, 1] along it, on a background. One colour is a
+// palette of one stop. The default is the viewer's: yellow on black.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +16,21 @@ constexpr rgb yellow{255, 255, 0};
 constexpr rgb black{0, 0, 0};
 
 struct colouring {
-    rgb line = yellow;
+    std::vector<rgb> stops{yellow};  // 1 to 256 colours spread evenly over t
     rgb background = black;
-    std::vector<rgb> stops;  // a palette, 2 or more colours spread evenly over t; empty: `line` alone
 
-    // The viewer's colours: every output stays as it was.
-    bool is_default() const { return line == yellow && background == black && stops.empty(); }
+    // One colour all along the curve: then nothing needs t.
+    bool single() const { return stops.size() == 1; }
 
-    // The colour at t (0 .. 1): the two stops around it interpolated
-    // linearly in each 8-bit component, rounded to nearest.
+    // The colour at t (0 .. 1): the one stop, or the two stops around t
+    // interpolated linearly in each 8-bit component, rounded to nearest.
     rgb at(double t) const;
 };
+
+// The colours of an indexed picture of the curve (a GIF, a video's
+// frames, drawing.h): the background first, then the one colour, or 255
+// colours evenly along the palette.
+std::vector<rgb> colour_table(const colouring& col);
 
 // colouring::at with memory, giving what `at` gives to the last bit.
 // It keeps the interval of t around the last answer over which the
@@ -38,7 +42,7 @@ struct colouring {
 // processor's nearest cache).
 class colour_memo {
 public:
-    explicit colour_memo(const colouring& col) : col_(col), cells_(col.stops.empty() ? 0 : cell_count, 0) {}
+    explicit colour_memo(const colouring& col) : col_(col), cells_(col.single() ? 0 : cell_count, 0) {}
     rgb at(double t)
     {
         if (t >= lo_ && t <= hi_)
@@ -62,7 +66,8 @@ private:
 std::string read_colour(const std::string& text, rgb& c);
 
 // "rainbow", "viridis", "magma", or two or more colours separated by
-// commas, into `stops`; returns "" or why not.
+// commas, into `stops`; returns "" or why not. (One colour is read by
+// read_colour.)
 std::string read_palette(const std::string& text, std::vector<rgb>& stops);
 
 namespace colour_tables {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include "curve/copies.h"
 #include "curve/curve.h"
@@ -17,12 +18,33 @@ constexpr long progress_every = 1L << 20;
 
 namespace stage_detail {
 
+// Calls leaf(x, y, t) or leaf(x, y), whichever it takes; false when it
+// returns false, to stop the walk.
+template <bool WithT, class Leaf>
+bool call_leaf(Leaf& leaf, double x, double y, double t)
+{
+    if constexpr (WithT) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Leaf&, double, double, double>, bool>)
+            return leaf(x, y, t);
+        else
+            leaf(x, y, t);
+    } else {
+        (void)t;
+        if constexpr (std::is_same_v<std::invoke_result_t<Leaf&, double, double>, bool>)
+            return leaf(x, y);
+        else
+            leaf(x, y);
+    }
+    return true;
+}
+
 // Expands level L - 1's segment (a -> b, orientation o) into its
 // children down to `depth`; the leaves' parents hand their children's
 // ends to leaf() in a plain loop, without forming the children's starts
 // that no one reads.
 // With WithT, each leaf also gets t at the middle of its interval.
-template <class Leaf, bool WithT = false>
+// A leaf that returns false stops the walk.
+template <class Leaf, bool WithT>
 struct walker {
     const copies& k;
     int depth;
@@ -30,6 +52,7 @@ struct walker {
     double xa[depth_max + 1], ya[depth_max + 1], xb[depth_max + 1], yb[depth_max + 1];
     unsigned char o[depth_max + 1];
     double t0[depth_max + 1], tw[depth_max + 1];  // each level's interval of t, when WithT
+    bool stopped = false;
 
     void level(int L)
     {
@@ -43,10 +66,10 @@ struct walker {
             for (int i = 1; i <= segments; ++i) {
                 double x, y;
                 place(g[i].x, g[i].y, xa[p], ya[p], dx, dy, x, y);
-                if constexpr (WithT)
-                    leaf(x, y, t0[p] + middle[i - 1] * tw[p]);
-                else
-                    leaf(x, y);
+                if (!call_leaf<WithT>(leaf, x, y, WithT ? t0[p] + middle[i - 1] * tw[p] : 0)) {
+                    stopped = true;
+                    return;
+                }
             }
             return;
         }
@@ -60,6 +83,8 @@ struct walker {
                 tw[L] = k.share[o[p]][i] * tw[p];
             }
             level(L + 1);
+            if (stopped)
+                return;
         }
     }
 };
@@ -69,20 +94,18 @@ struct walker {
 namespace stage_detail {
 
 template <bool WithT, class Leaf>
-void walk(const curve& c, int depth, Leaf& leaf)
+bool walk(const curve& c, int depth, Leaf& leaf)
 {
     const std::vector<point> figure = figure_of(c);
     const std::vector<double> shares = figure_shares(c);
     double t = 0;
     if (depth == 0) {
         for (std::size_t i = 1; i < figure.size(); ++i) {
-            if constexpr (WithT)
-                leaf(figure[i].x, figure[i].y, t + shares[i - 1] / 2);
-            else
-                leaf(figure[i].x, figure[i].y);
+            if (!call_leaf<WithT>(leaf, figure[i].x, figure[i].y, t + shares[i - 1] / 2))
+                return false;
             t += shares[i - 1];
         }
-        return;
+        return true;
     }
     const copies k = copies_of(c);
     walker<Leaf, WithT> w{k, depth, leaf, {}, {}, {}, {}, {}, {}, {}};
@@ -95,8 +118,11 @@ void walk(const curve& c, int depth, Leaf& leaf)
         w.t0[0] = t;
         w.tw[0] = shares[i];
         w.level(1);
+        if (w.stopped)
+            return false;
         t += shares[i];
     }
+    return true;
 }
 
 }  // namespace stage_detail
@@ -104,17 +130,13 @@ void walk(const curve& c, int depth, Leaf& leaf)
 // Calls leaf(x, y) with the end point of every leaf segment of stage
 // `depth` (0 .. depth_max), in curve order: the figure's segments one
 // after the other, each replaced by a copy of the curve. The stage
-// starts at the figure's first point. Expects a checked curve.
+// starts at the figure's first point. A leaf that takes a third
+// argument gets t at the middle of the leaf's interval of the curve's
+// natural parameter (copies.h), worked out only then. A leaf may return
+// false to stop the walk; the walk returns false then, else true.
+// Expects a checked curve.
 template <class Leaf>
-void walk_stage(const curve& c, int depth, Leaf&& leaf)
+bool walk_stage(const curve& c, int depth, Leaf&& leaf)
 {
-    stage_detail::walk<false>(c, depth, leaf);
-}
-
-// The same with leaf(x, y, t): t at the middle of the leaf's interval of
-// the curve's natural parameter (copies.h).
-template <class Leaf>
-void walk_stage_t(const curve& c, int depth, Leaf&& leaf)
-{
-    stage_detail::walk<true>(c, depth, leaf);
+    return stage_detail::walk<std::is_invocable_v<Leaf&, double, double, double>>(c, depth, leaf);
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "render/picture.h"
+#include "render/frame.h"
 
 // Makes and uses frames 0 .. count - 1. At most a few frames wait ahead
 // of the one being used, so memory stays bounded whatever the count. A

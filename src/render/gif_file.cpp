@@ -2,7 +2,7 @@
 
 #include <gif_lib.h>
 
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render/progress.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
     throw failure{status_io, std::string("giflib: ") + (reason ? reason : "unknown error")};
 }
 
-// Header, colour table (by default 0 black, 1 yellow) and endless looping.
+// Header, colour table and endless looping.
 void put_start(GifFileType* gif, int width, int height, const std::vector<rgb>& table)
 {
     // giflib takes tables of a power of two entries.
@@ -63,43 +63,6 @@ void put_frame(GifFileType* gif, const picture& pic, int width, int height, int 
 
 }  // namespace
 
-std::vector<rgb> gif_table_of(const colouring& col)
-{
-    std::vector<rgb> table{col.background};
-    if (col.stops.empty()) {
-        table.push_back(col.line);
-        return table;
-    }
-    for (int i = 0; i < 255; ++i)
-        table.push_back(col.at(i / 254.0));
-    return table;
-}
-
-picture gif_indexer::indices(const unsigned char* rgb_pixels, std::size_t count)
-{
-    picture out(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* p = rgb_pixels + 3 * i;
-        const std::uint32_t key = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        auto found = seen_.find(key);
-        if (found == seen_.end()) {
-            int best = 0;
-            long best_d = -1;
-            for (std::size_t k = 0; k < table_.size(); ++k) {
-                const long dr = table_[k].r - p[0], dg = table_[k].g - p[1], db = table_[k].b - p[2];
-                const long d = dr * dr + dg * dg + db * db;
-                if (best_d < 0 || d < best_d) {
-                    best_d = d;
-                    best = static_cast<int>(k);
-                }
-            }
-            found = seen_.emplace(key, static_cast<unsigned char>(best)).first;
-        }
-        out[i] = found->second;
-    }
-    return out;
-}
-
 void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col)
 {
     int error = 0;
@@ -107,20 +70,10 @@ void write_construction_gif(const std::string& path, const curve& c, int depth, 
     if (!gif)
         gif_failure(error);
     try {
-        const bool plain = col.is_default();
-        put_start(gif, picture_width, picture_height, plain ? std::vector<rgb>{black, yellow} : gif_table_of(col));
-        gif_indexer indexer(gif_table_of(col));
-        picture pic;
-        rgb_picture coloured;
-        for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage) {
-            if (plain) {
-                draw_stage(c, stage, pic, progress_add);
-            } else {
-                draw_stage_colours(c, stage, col, coloured, progress_add);
-                pic = indexer.indices(coloured.data(), picture_width * picture_height);
-            }
-            put_frame(gif, pic, picture_width, picture_height, stage_delay_of(stage, depth));
-        }
+        put_start(gif, picture_width, picture_height, colour_table(col));
+        for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage)
+            put_frame(gif, indexed(stage_drawing(c, stage, col, progress_add), col), picture_width, picture_height,
+                      stage_delay_of(stage, depth));
     } catch (...) {
         EGifCloseFile(gif, &error);
         throw;

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "render/picture.h"
+#include "render/frame.h"
 
 struct GifFileType;
 
@@ -24,35 +23,16 @@ constexpr int stage_delay_of(int stage, int last)
 }
 
 // Draws stages 1 .. depth of c into a looping GIF at `path`, the last
-// frame held longest; depth 0 gives one frame, the base line. In the
-// viewer's two colours, or in `col` through its colour table. Throws a
-// failure.
+// frame held longest; depth 0 gives one frame, the base line, in
+// colour_table(col). Throws a failure.
 void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col = {});
 
-// The one global colour table of a GIF in `col`: the background first,
-// then the line's colour, or 255 colours of the palette spread evenly
-// from its start to its end.
-std::vector<rgb> gif_table_of(const colouring& col);
-
-// RGB pictures as indices into a colour table: each pixel the nearest
-// entry (the first of equals), remembered for the colours seen.
-class gif_indexer {
-public:
-    explicit gif_indexer(std::vector<rgb> table) : table_(std::move(table)) {}
-    picture indices(const unsigned char* rgb_pixels, std::size_t count);
-
-private:
-    std::vector<rgb> table_;
-    std::unordered_map<std::uint32_t, unsigned char> seen_;
-};
-
 // An animated GIF of width x height pixels being written, looping. Frames
-// are pictures of that size; their bytes index `table` (default: 0
-// black, 1 yellow).
+// are pictures of that size; their bytes index `table`, colour_table of
+// the colours.
 class gif_writer {
 public:
-    gif_writer(const std::string& path, int width, int height,
-               const std::vector<rgb>& table = {black, yellow});  // throws a failure
+    gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table);  // throws a failure
     ~gif_writer();
     gif_writer(const gif_writer&) = delete;
     gif_writer& operator=(const gif_writer&) = delete;

@@ -10,10 +10,10 @@
 #include "render/format.h"
 #include "render/gif_file.h"
 #include "render/output.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render/png_file.h"
 #include "render/progress.h"
-#include "render/svg_file.h"
+#include "draw/svg.h"
 #include "render/video_job.h"
 #include "render/view_job.h"
 #include "render/writers.h"
@@ -42,46 +42,6 @@ int choose_depth(const job& j, const curve& c, file_format kind)
                                         std::to_string(j.depth) + " has " + count_text(leaves) + "; the deepest is " +
                                         std::to_string(curve_deepest_within(c, svg_segments_max))};
     return j.depth;
-}
-
-// Stage `depth` of c as an SVG file: curve point 0 and every leaf end in
-// pixel coordinates before rounding, yellow on a black 800 x 600
-// background, or in the colours asked for.
-void write_stage_svg(const std::string& path, const curve& c, int depth, const colouring& col)
-{
-    std::ofstream svg;
-    open_text(svg, path);
-    svg_begin(svg, picture_width, picture_height, col);
-    // Pixel coordinates of the viewer's mapping, without its rounding.
-    const auto px = [&c](double x) { return c.ox + x * c.scale; };
-    const auto py = [&c](double y) { return c.oy - y * c.scale; };
-    svg_paths paths(svg);
-    const point first = figure_of(c).front();
-    if (col.stops.empty()) {
-        paths.move(px(first.x), py(first.y));
-        walk_checked(c, depth, [&](double x, double y) { paths.line(px(x), py(y)); }, progress_add);
-    } else {
-        const reach_box box = reach_of(c);
-        if (!box.holds(first.x, first.y))
-            refuse_beyond_reach(first.x, first.y);
-        svg_palette_paths coloured(paths, col);
-        coloured.move(px(first.x), py(first.y));
-        long count = 0;
-        walk_stage_t(c, depth, [&](double x, double y, double t) {
-            if (!box.holds(x, y))
-                refuse_beyond_reach(x, y);
-            coloured.line(px(x), py(y), t);
-            if (++count == progress_every) {
-                progress_add(count);
-                count = 0;
-            }
-        });
-        progress_add(count);
-        coloured.finish();
-    }
-    paths.finish();
-    svg_end(svg);
-    close_text(svg);
 }
 
 // The --info lines of the stage drawn: its depth, leaves and length
@@ -181,7 +141,7 @@ void run_job(const job& j)
 
 void stage_to_png(const stage_output& out)
 {
-    write_stage_png(out.path, out.c, out.depth, out.j.colours);
+    write_png(out.path, stage_drawing(out.c, out.depth, out.j.colours, progress_add), out.j.colours);
 }
 
 void stage_to_gif(const stage_output& out)
@@ -189,9 +149,14 @@ void stage_to_gif(const stage_output& out)
     write_construction_gif(out.path, out.c, out.depth, out.j.colours);
 }
 
+// Curve point 0 and every leaf end in pixel coordinates before rounding.
 void stage_to_svg(const stage_output& out)
 {
-    write_stage_svg(out.path, out.c, out.depth, out.j.colours);
+    std::ofstream svg;
+    open_text(svg, out.path);
+    if (const std::string why = write_stage_svg(svg, out.c, out.depth, out.j.colours, progress_add); !why.empty())
+        throw failure{status_usage, why};
+    close_text(svg);
 }
 
 // Stages 1 to N as a video, in the GIF's colour table.
@@ -199,17 +164,7 @@ void stage_to_video(const stage_output& out)
 {
     const curve& c = out.c;
     const colouring& col = out.j.colours;
-    const auto draw = [&c, &col](int stage) {
-        picture pic;
-        if (col.is_default()) {
-            draw_stage(c, stage, pic);
-            return pic;
-        }
-        rgb_picture coloured;
-        draw_stage_colours(c, stage, col, coloured);
-        gif_indexer indexer(gif_table_of(col));
-        return indexer.indices(coloured.data(), picture_width * picture_height);
-    };
     write_construction_video(out.path, video_settings_of(out.j, out.kind, picture_width, picture_height),
-                             out.depth == 0 ? 0 : 1, out.depth, draw);
+                             out.depth == 0 ? 0 : 1, out.depth,
+                             [&c, &col](int stage) { return indexed(stage_drawing(c, stage, col), col); });
 }

@@ -17,7 +17,7 @@
 #include "render/failure.h"
 #include "render/format.h"
 #include "render/job.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render/progress.h"
 #include "render/video_file.h"
 #include "render/view_job.h"
@@ -155,7 +155,8 @@ void print_curve_list()
 // Reads the command line into a job; returns false after --help or --version.
 bool parse(int argc, char** argv, job& j)
 {
-    bool preset_given = false, origin_given = false, scale_given = false, colour_given = false;
+    bool preset_given = false, origin_given = false, scale_given = false, colour_given = false,
+         palette_given = false;
     opterr = 0;  // every message is ours, in one format
     int c;
     while ((c = getopt_long(argc, argv, ":p:g:d:o:h", long_options, nullptr)) != -1) {
@@ -186,11 +187,14 @@ bool parse(int argc, char** argv, job& j)
         case opt_info:
             j.info = true;
             break;
-        case opt_color:
-            if (std::string why = read_colour(optarg, j.colours.line); !why.empty())
+        case opt_color: {
+            rgb line;
+            if (std::string why = read_colour(optarg, line); !why.empty())
                 throw failure{status_usage, "--color: " + why};
+            j.colours.stops = {line};
             colour_given = true;
             break;
+        }
         case opt_background:
             if (std::string why = read_colour(optarg, j.colours.background); !why.empty())
                 throw failure{status_usage, "--background: " + why};
@@ -198,6 +202,7 @@ bool parse(int argc, char** argv, job& j)
         case opt_palette:
             if (std::string why = read_palette(optarg, j.colours.stops); !why.empty())
                 throw failure{status_usage, "--palette: " + why};
+            palette_given = true;
             break;
         case 'd':
             j.pixel = std::string(optarg) == "pixel";
@@ -283,7 +288,7 @@ bool parse(int argc, char** argv, job& j)
     if (!j.curve_name.empty() && (preset_given || !j.generator.empty()))
         throw failure{status_usage, std::string("--curve and ") + (preset_given ? "-p" : "-g") +
                                         " exclude each other: choose a named curve, a preset or a generator"};
-    if (colour_given && !j.colours.stops.empty())
+    if (colour_given && palette_given)
         throw failure{status_usage, "--color and --palette exclude each other: a palette colours the line itself"};
     if (origin_given != scale_given)
         throw failure{status_usage, "--origin and --scale go together: give both or neither"};

@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "render/progress.h"
+#include "render/failure.h"
 
 namespace {
 
@@ -49,29 +50,18 @@ png_image image_of(int width, int height, png_uint_32 format)
 
 }  // namespace
 
-void write_png(const std::string& path, const picture& pic, int width, int height)
+void write_png(const std::string& path, const drawing& d, const colouring& col)
 {
-    const unsigned char colours[] = {0, 0, 0, 255, 255, 0};  // black, yellow (RGB)
-    png_image image = image_of(width, height, PNG_FORMAT_RGB_COLORMAP);
-    image.colormap_entries = 2;
-    write_image(path, image, pic.data(), width, colours);
-}
-
-void write_png_rgb(const std::string& path, const rgb_picture& pic, int width, int height)
-{
-    png_image image = image_of(width, height, PNG_FORMAT_RGB);
-    write_image(path, image, pic.data(), 3 * width, nullptr);
-}
-
-void write_stage_png(const std::string& path, const curve& c, int depth, const colouring& col)
-{
-    if (!col.is_default()) {
-        rgb_picture pic;
-        draw_stage_colours(c, depth, col, pic, progress_add);
-        write_png_rgb(path, pic, picture_width, picture_height);
+    if (col.single()) {
+        const rgb bg = col.background, line = col.stops[0];
+        const unsigned char colours[] = {bg.r, bg.g, bg.b, line.r, line.g, line.b};
+        png_image image = image_of(d.width, d.height, PNG_FORMAT_RGB_COLORMAP);
+        image.colormap_entries = 2;
+        write_image(path, image, d.lit.data(), d.width, colours);
         return;
     }
-    picture pic;
-    draw_stage(c, depth, pic, progress_add);
-    write_png(path, pic);
+    std::vector<std::uint8_t> pixels(3 * d.pixels());
+    paint_pixels(d, col, 3, pixels.data());
+    png_image image = image_of(d.width, d.height, PNG_FORMAT_RGB);
+    write_image(path, image, pixels.data(), 3 * d.width, nullptr);
 }

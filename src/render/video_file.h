@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curve/palette.h"
-#include "render/picture.h"
+#include "render/frame.h"
 
 // Frames a second: 1 .. 120, 30 unless --fps says otherwise.
 constexpr int fps_min = 1;
@@ -54,7 +54,7 @@ struct video_settings {
     int width = 0, height = 0;  // even
     int fps = fps_default;
     int quality = quality_default;
-    std::vector<rgb> table = {black, yellow};  // the colour of each byte of a picture
+    std::vector<rgb> table = colour_table({});  // the colour of each byte of a picture
     int threads = 0;                           // the encoder's; 0: one a core
 };
 

@@ -42,8 +42,7 @@ video_settings video_settings_of(const job& j, file_format kind, int width, int 
     s.fps = j.fps != 0 ? j.fps : fps_default;
     s.quality = j.quality != 0 ? j.quality : quality_default;
     s.threads = j.threads;
-    if (!j.colours.is_default())
-        s.table = gif_table_of(j.colours);  // the GIF's frames, in the GIF's colours
+    s.table = colour_table(j.colours);  // the GIF's frames, in the GIF's colours
     return s;
 }
 

@@ -14,9 +14,9 @@
 #include "render/frame_pipeline.h"
 #include "render/gif_file.h"
 #include "render/output.h"
-#include "render/picture.h"
+#include "render/frame.h"
 #include "render/png_file.h"
-#include "render/svg_file.h"
+#include "draw/svg.h"
 #include "render/video_job.h"
 #include "render/writers.h"
 #include "zoom/decimal.h"
@@ -55,44 +55,23 @@ void refuse_unfinished(const zoom::view& v)
     throw failure{status_usage, view_unfinished(v)};
 }
 
-picture draw(const curve& c, const zoom::view& v, int threads)
+// The view drawn for `col`; refused when it takes too much work.
+drawing draw(const curve& c, const zoom::view& v, const colouring& col, int threads)
 {
-    picture pic;
-    if (!zoom::draw_view(c, v, pic, view_parts_max, threads).complete)
-        refuse_unfinished(v);
-    return pic;
-}
-
-// The view in colour, three bytes a pixel.
-rgb_picture draw_rgb(const curve& c, const zoom::view& v, const colouring& col, int threads,
-                     std::int64_t* lit = nullptr)
-{
-    const std::size_t n = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
-    std::vector<std::uint8_t> rgba(4 * n);
+    drawing d;
     zoom::stats st;
-    if (const std::string why = zoom::draw_view_colours(c, v, col, rgba.data(), st, view_parts_max, threads);
-        !why.empty())
+    if (const std::string why = zoom::draw_view(c, v, col, d, st, view_parts_max, threads); !why.empty())
         throw failure{status_usage, why};
     if (!st.complete)
         refuse_unfinished(v);
-    if (lit)
-        *lit = st.lit;
-    rgb_picture pic(3 * n);
-    for (std::size_t i = 0; i < n; ++i)
-        std::memcpy(&pic[3 * i], &rgba[4 * i], 3);
-    return pic;
+    return d;
 }
 
-// A frame of a GIF or a video: the two-colour picture, or the coloured
-// one as indices into the table of gif_table_of. Each frame has an
-// indexer of its own, so that frames can be drawn at once.
+// A frame of a GIF or a video. Each frame has a drawing of its own, so
+// that frames can be drawn at once.
 picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads)
 {
-    if (col.is_default())
-        return draw(c, v, threads);
-    const rgb_picture pic = draw_rgb(c, v, col, threads);
-    gif_indexer indexer(gif_table_of(col));
-    return indexer.indices(pic.data(), pic.size() / 3);
+    return indexed(draw(c, v, col, threads), col);
 }
 
 // How far a colour must be from the background's, in some component, to
@@ -120,11 +99,16 @@ frame_look look_of(const picture& indices, const std::vector<rgb>& table)
     return look;
 }
 
-frame_look look_of_rgb(const rgb_picture& pic, std::int64_t lit, rgb background)
+// The look of a drawing in `col`.
+frame_look look_of(const drawing& d, const colouring& col)
 {
-    frame_look look{lit > 0, false};
-    for (std::size_t i = 0; i + 2 < pic.size() && !look.seen; i += 3)
-        look.seen = seen_on({pic[i], pic[i + 1], pic[i + 2]}, background);
+    frame_look look{false, false};
+    colour_memo memo(col);
+    for (std::size_t i = 0; i < d.pixels() && !look.seen; ++i)
+        if (d.lit[i]) {
+            look.lit = true;
+            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col.background);
+        }
     return look;
 }
 
@@ -145,7 +129,7 @@ void note_unseen(const curve& c, const zoom::view& v, const frame_look& look)
     double x = 0, y = 0, nx = 0, ny = 0;
     zoom::view_centre(c, v, x, y);
     if (!look.lit)
-        note = zoom::nearest_point(c, x, y, nx, ny)
+        note = zoom::nearest_point(c, x, y, nx, ny).empty()
                    ? "nothing of the curve is in view: the nearest curve point is at --center " + shortest(nx) + "," +
                          shortest(ny)
                    : "nothing of the curve is in view";
@@ -185,12 +169,13 @@ int threads_of(const job& j)
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-// What drawing a frame of v takes at most: its picture, and in colour
-// on the way the t of each pixel with its mask, RGBA and RGB (draw_rgb).
+// What drawing a frame of v takes at most: its drawing (which pixels
+// are lit, and their t where the colour changes along the curve) and
+// its picture.
 std::size_t frame_bytes_of(const zoom::view& v, const colouring& col)
 {
     const std::size_t pixels = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
-    return pixels * (col.is_default() ? 1 : 1 + sizeof(double) + 1 + 4 + 3);
+    return pixels * (1 + (col.single() ? 0 : sizeof(double)) + 1);
 }
 
 // The dive's frames side by side: as many as the job's threads, or as
@@ -272,9 +257,10 @@ std::string pixel_view_info(const job& j)
     const placed_view placed = placed_view_of(j);
     const curve& c = placed.c;
     const zoom::view& v = placed.v;
-    std::vector<std::uint8_t> pic;
-    const zoom::stats st = zoom::draw_view(c, v, pic, view_parts_max, 1);  // one descent: counts of its own
-    if (!st.complete)
+    drawing d;
+    zoom::stats st;
+    // One descent: counts of its own. The view passed check_view.
+    if (!zoom::draw_view(c, v, colouring{}, d, st, view_parts_max, 1).empty() || !st.complete)
         refuse_unfinished(v);
     return "depth: pixel\nparts: " + std::to_string(st.parts) + "\ndeepest: " + std::to_string(st.deepest) +
            "\nlit: " + std::to_string(st.lit) + "\n";
@@ -319,7 +305,7 @@ void view_to_gif(const view_output& out)
     const zoom::view& v = out.v;
     frame_look& look = out.look;
     const colouring& col = j.colours;
-    const std::vector<rgb> table = gif_table_of(col);  // black, yellow for the default colours
+    const std::vector<rgb> table = colour_table(col);
     gif_writer gif(out.path, v.width, v.height, table);
     if (!j.zoom_to.empty()) {
         const dive_split split = dive_split_of(j, v);
@@ -357,7 +343,7 @@ void view_to_video(const view_output& out)
     const curve& c = out.c;
     const zoom::view& v = out.v;
     const video_settings settings = video_settings_of(j, out.kind, v.width, v.height);
-    const std::vector<rgb> table = gif_table_of(j.colours);
+    const std::vector<rgb> table = colour_table(j.colours);
     const auto looked = [&](picture pic, bool last) {
         if (last)
             out.look = look_of(pic, table);
@@ -383,18 +369,10 @@ void view_to_video(const view_output& out)
 // The view as a PNG; `look` gets what it shows.
 void view_to_png(const view_output& out)
 {
-    const job& j = out.j;
-    const zoom::view& v = out.v;
-    if (j.colours.is_default()) {
-        const picture pic = draw(out.c, v, j.threads);
-        out.look = look_of(pic, gif_table_of(j.colours));
-        write_png(out.path, pic, v.width, v.height);
-        return;
-    }
-    std::int64_t lit = 0;
-    const rgb_picture pic = draw_rgb(out.c, v, j.colours, j.threads, &lit);
-    out.look = look_of_rgb(pic, lit, j.colours.background);
-    write_png_rgb(out.path, pic, v.width, v.height);
+    const colouring& col = out.j.colours;
+    const drawing d = draw(out.c, out.v, col, out.j.threads);
+    out.look = look_of(d, col);
+    write_png(out.path, d, col);
 }
 
 // The view's traced segments as SVG paths; refused at once when there

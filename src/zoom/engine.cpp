@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "curve/drawing.h"
 #include "zoom/band.h"
 #include "zoom/descent.h"
 #include "zoom/in_order.h"
@@ -143,7 +144,7 @@ stats draw_plan(const plan& p, const Make& canvas_at, std::int64_t max_parts, in
 }
 
 struct segment {
-    double x0, y0, x1, y1;
+    double x0, y0, x1, y1, t;
 };
 
 // A trace's segments, kept until their turn, and added to the count of
@@ -151,7 +152,7 @@ struct segment {
 // bound, every descent of the trace stops, at its next addition at the
 // latest, so that what is kept stays near the bound.
 struct collector {
-    static constexpr bool coloured = false;
+    static constexpr bool coloured = true;
     std::vector<segment>& out;
     const std::atomic<bool>* stop;
     shared_budget& traced;
@@ -159,13 +160,13 @@ struct collector {
     bool over = false;        // an addition found the count beyond its bound
 
     bool halted() const { return over || traced.passed() || (stop && stop->load(std::memory_order_relaxed)); }
-    void line(double x0, double y0, double x1, double y1)
+    void line(double x0, double y0, double x1, double y1, double t)
     {
-        out.push_back({x0, y0, x1, y1});
+        out.push_back({x0, y0, x1, y1, t});
         if (out.size() - counted >= shared_budget::budget_step)
             count();
     }
-    void inside(double x0, double y0, double x1, double y1) { line(x0, y0, x1, y1); }
+    void inside(double x0, double y0, double x1, double y1, double t) { line(x0, y0, x1, y1, t); }
     void count()
     {
         over = !traced.spend(static_cast<std::int64_t>(out.size() - counted)) || over;
@@ -203,7 +204,7 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
     std::size_t handed = 0;
     const auto hand_top = [&](std::size_t upto) {
         for (; handed < upto; ++handed)
-            sink(top[handed].x0, top[handed].y0, top[handed].x1, top[handed].y1);
+            sink(top[handed].x0, top[handed].y0, top[handed].x1, top[handed].y1, top[handed].t);
     };
     struct expanded {
         std::vector<segment> segments;
@@ -229,68 +230,29 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
     in_order<expanded>(static_cast<int>(parts.size()), threads, expand, [&](int i, const expanded& e) {
         hand_top(parts[static_cast<std::size_t>(i)].after);
         for (const segment& s : e.segments)
-            sink(s.x0, s.y0, s.x1, s.y1);
+            sink(s.x0, s.y0, s.x1, s.y1, s.t);
         all.push_back(e.st);
     });
     hand_top(top.size());
     return sum_of(all, max_parts);
 }
 
-void fill_black(std::uint8_t* rgba, std::size_t pixels)
+// The canvases of `out`'s rows from `top` on, whose first row is row
+// `first` of the plan's picture: which pixels are lit, and their t
+// where `out` keeps it.
+auto lit_canvases(const plan& p, drawing& out, int first = 0)
 {
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint8_t black[] = {0, 0, 0, 255};
-        std::memcpy(rgba + 4 * i, black, 4);
-    }
-}
-
-constexpr std::array<std::uint8_t, 4> yellow_rgba{255, 255, 0, 255};
-
-std::size_t pixels_of(const plan& p)
-{
-    return static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
-}
-
-// The canvases of a picture of Bytes bytes a pixel at `pix`.
-template <int Bytes>
-auto byte_canvases(const plan& p, std::uint8_t* pix, const std::array<std::uint8_t, Bytes>& ink)
-{
-    return [&p, pix, ink](int top) {
-        return canvas<Bytes>{pix + static_cast<std::size_t>(top) * row_bytes(p, Bytes), p.width, ink, top};
+    return [&p, &out, first](int top) {
+        return lit_canvas{out.lit.data() + static_cast<std::size_t>(top - first) * row_bytes(p, 1), p.width, top};
     };
 }
 
-// The canvases of a picture of t a pixel at `t`.
-// A picture's t and which pixels are lit, for t_canvas.
-struct t_picture {
-    std::unique_ptr<double[]> t;  // read where lit only
-    std::vector<std::uint8_t> mask;
-    explicit t_picture(std::size_t pixels) : t(new double[pixels]), mask(pixels, 0) {}
-};
-
-auto t_canvases(const plan& p, t_picture& pic)
+auto t_canvases(const plan& p, drawing& out, int first = 0)
 {
-    return [&p, &pic](int top) {
-        const std::size_t row = static_cast<std::size_t>(top) * static_cast<std::size_t>(p.width);
-        return t_canvas{pic.t.get() + row, pic.mask.data() + row, p.width, 0, top};
+    return [&p, &out, first](int top) {
+        const std::size_t row = static_cast<std::size_t>(top - first) * static_cast<std::size_t>(p.width);
+        return t_canvas{out.t.data() + row, out.lit.data() + row, p.width, 0, top};
     };
-}
-
-// Colours `count` pixels into RGBA: the lit ones by their t, the others
-// the background.
-void paint(const t_picture& pic, std::size_t count, const colouring& col, std::uint8_t* rgba)
-{
-    colour_memo memo(col);
-    const std::uint8_t background[] = {col.background.r, col.background.g, col.background.b, 255};
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!pic.mask[i]) {
-            std::memcpy(rgba + 4 * i, background, 4);
-            continue;
-        }
-        const rgb c = memo.at(pic.t[i]);
-        const std::uint8_t px[] = {c.r, c.g, c.b, 255};
-        std::memcpy(rgba + 4 * i, px, 4);
-    }
 }
 
 }  // namespace
@@ -301,91 +263,50 @@ std::string check_view(const curve& c, const view& v)
     return make_plan(c, v, p);
 }
 
-stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts, int threads,
-                 const std::atomic<bool>* stop, std::int64_t max_segments)
+std::string plan_view(const curve& c, const view& v, plan& p)
+{
+    return make_plan(c, v, p);
+}
+
+std::string trace_view(const curve& c, const view& v, const segment_sink& sink, stats& st, std::int64_t max_parts,
+                       int threads, const std::atomic<bool>* stop, std::int64_t max_segments)
 {
     plan p;
-    if (!make_plan(c, v, p).empty())
-        return stats{0, 0, 0, false};
-    if (threads_of(threads) > 1)
-        return trace_plan(p, sink, max_parts, threads_of(threads), stop, max_segments);
+    if (std::string why = make_plan(c, v, p); !why.empty())
+        return why;
+    if (threads_of(threads) > 1) {
+        st = trace_plan(p, sink, max_parts, threads_of(threads), stop, max_segments);
+        return "";
+    }
     tracer t{sink, stop, max_segments};
     descent<tracer> d(p, t, max_parts);
-    return d.run();
-}
-
-stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts,
-                   const std::atomic<bool>* stop)
-{
-    plan p;
-    if (!make_plan(c, v, p).empty())
-        return stats{0, 0, 0, false};
-    colour_tracer t{sink, stop};
-    descent<colour_tracer> d(p, t, max_parts);
-    return d.run();
-}
-
-std::string draw_view_colours(const curve& c, const view& v, const colouring& col, std::uint8_t* rgba, stats& st,
-                              std::int64_t max_parts, int threads)
-{
-    plan p;
-    if (std::string why = make_plan(c, v, p); !why.empty())
-        return why;
-    t_picture pic(pixels_of(p));
-    st = draw_plan<t_canvas>(p, t_canvases(p, pic), max_parts, threads);
-    paint(pic, pixels_of(p), col, rgba);
+    st = d.run();
     return "";
 }
 
-stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic, std::int64_t max_parts,
-                int threads)
-{
-    plan p;
-    if (!make_plan(c, v, p).empty()) {
-        pic.clear();
-        return stats{0, 0, 0, false};
-    }
-    pic.assign(pixels_of(p), 0);
-    return draw_plan<canvas<1>>(p, byte_canvases<1>(p, pic.data(), {1}), max_parts, threads);
-}
-
-std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st, std::int64_t max_parts,
-                           int threads)
+std::string draw_view(const curve& c, const view& v, const colouring& col, drawing& out, stats& st,
+                      std::int64_t max_parts, int threads)
 {
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    fill_black(rgba, pixels_of(p));
-    st = draw_plan<canvas<4>>(p, byte_canvases<4>(p, rgba, yellow_rgba), max_parts, threads);
+    clear_drawing(out, p.width, p.height, col);
+    st = out.keeps_t() ? draw_plan<t_canvas>(p, t_canvases(p, out), max_parts, threads)
+                       : draw_plan<lit_canvas>(p, lit_canvases(p, out), max_parts, threads);
     return "";
 }
 
-std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, std::uint8_t* rgba, stats& st,
-                           std::int64_t max_parts, const colouring& col)
+std::string draw_band(const plan& p, int top, int bottom, const colouring& col, drawing& out, stats& st,
+                      std::int64_t max_parts)
 {
-    plan p;
-    if (std::string why = make_plan(c, v, p); !why.empty())
-        return why;
     if (top < 0 || bottom > p.height || top >= bottom)
         return "band: rows " + std::to_string(top) + ".." + std::to_string(bottom) + " are not rows of a picture " +
                std::to_string(p.height) + " high";
-    const std::size_t pixels = static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(p.width);
-    if (col.is_default()) {
-        fill_black(rgba, pixels);
-        // The band's canvas holds its rows only: row `top` at rgba.
-        const auto at = [&](int from) {
-            return canvas<4>{rgba + static_cast<std::size_t>(from - top) * row_bytes(p, 4), p.width, yellow_rgba, from};
-        };
-        st = draw_rows<canvas<4>>(p, band{top, bottom}, at, max_parts, nullptr);
-        return "";
-    }
-    t_picture pic(pixels);
-    const auto at = [&](int from) {
-        const std::size_t row = static_cast<std::size_t>(from - top) * static_cast<std::size_t>(p.width);
-        return t_canvas{pic.t.get() + row, pic.mask.data() + row, p.width, 0, from};
-    };
-    st = draw_rows<t_canvas>(p, band{top, bottom}, at, max_parts, nullptr);
-    paint(pic, pixels, col, rgba);
+    // The band's drawing holds its rows only: row `top` first.
+    clear_drawing(out, p.width, bottom - top, col);
+    const band rows{top, bottom};
+    st = out.keeps_t() ? draw_rows<t_canvas>(p, rows, t_canvases(p, out, top), max_parts, nullptr)
+                       : draw_rows<lit_canvas>(p, rows, lit_canvases(p, out, top), max_parts, nullptr);
     return "";
 }
 

@@ -17,13 +17,13 @@ struct near_part {
 
 }  // namespace
 
-bool nearest_point(const curve& c, double x, double y, double& nx, double& ny)
+std::string nearest_point(const curve& c, double x, double y, double& nx, double& ny)
 {
     view v;
     v.depth = depth_pixel;
     plan p;
     if (!make_plan(c, v, p).empty() || p.bound.limit <= 0)
-        return false;
+        return "this curve has no limit to find a point of";
     const cplx q(x, y);
     const auto part = [&](cplx a, cplx d, int o) {
         return near_part{a, d, o, std::max(0.0, std::abs(a + d * p.center[o] - q) - std::abs(d) * p.bound.limit)};
@@ -53,7 +53,7 @@ bool nearest_point(const curve& c, double x, double y, double& nx, double& ny)
     }
     nx = found.real();
     ny = found.imag();
-    return true;
+    return "";
 }
 
 }  // namespace zoom

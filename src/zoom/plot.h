@@ -3,7 +3,6 @@
 // hands segments on. No failures.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -15,25 +14,20 @@
 
 namespace zoom {
 
-// The picture being drawn, Bytes bytes a pixel, rows from the top,
-// counting what it lights; `pix` holds rows `top` and on. A pixel is lit
-// once its first byte is not 0; `ink` is what a lit pixel holds.
-template <int Bytes>
-struct canvas {
+// Which pixels of a picture are lit, a byte each, rows from the top,
+// counting what it lights; `lit_at` holds rows `top` and on.
+struct lit_canvas {
     static constexpr bool coloured = false;
-    std::uint8_t* pix;
+    std::uint8_t* lit_at;
     int w;
-    std::array<std::uint8_t, Bytes> ink;
     int top = 0;
     std::int64_t lit = 0;
 
     void light(int x, int y)
     {
-        std::uint8_t* px = pix + (static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) +
-                                  static_cast<std::size_t>(x)) *
-                                     Bytes;
-        lit += px[0] == 0;
-        std::memcpy(px, ink.data(), Bytes);
+        std::uint8_t& px = lit_at[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        lit += px == 0;
+        px = 1;
     }
 };
 
@@ -61,16 +55,6 @@ struct t_canvas {
     }
 };
 
-// Hands a trace's segments on with their t.
-struct colour_tracer {
-    static constexpr bool coloured = true;
-    const segment_t_sink& f;
-    const std::atomic<bool>* stop = nullptr;
-    bool halted() const { return stop && stop->load(std::memory_order_relaxed); }
-    void line(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
-    void inside(double x0, double y0, double x1, double y1, double t) { f(x0, y0, x1, y1, t); }
-};
-
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
 // picture on each side (Liang-Barsky); false when nothing is left.
 bool clip(double w, double h, double& x0, double& y0, double& x1, double& y1);
@@ -82,10 +66,10 @@ inline int pixel_of(double v)
     return t > u ? t - 1 : t;  // floor, without a call
 }
 
-// Hands a trace's segments on, wherever they are, until there have been
-// more than max_segments.
+// Hands a trace's segments on with their t, wherever they are, until
+// there have been more than max_segments.
 struct tracer {
-    static constexpr bool coloured = false;
+    static constexpr bool coloured = true;
     const segment_sink& f;
     const std::atomic<bool>* stop = nullptr;  // set by the caller to end the trace
     std::int64_t max_segments = 0;            // 0: no bound
@@ -94,12 +78,12 @@ struct tracer {
     {
         return (stop && stop->load(std::memory_order_relaxed)) || (max_segments > 0 && traced > max_segments);
     }
-    void line(double x0, double y0, double x1, double y1)
+    void line(double x0, double y0, double x1, double y1, double t)
     {
         ++traced;
-        f(x0, y0, x1, y1);
+        f(x0, y0, x1, y1, t);
     }
-    void inside(double x0, double y0, double x1, double y1) { line(x0, y0, x1, y1); }
+    void inside(double x0, double y0, double x1, double y1, double t) { line(x0, y0, x1, y1, t); }
 };
 
 // Draws segments into the canvas with the viewer's line walk between

@@ -13,9 +13,10 @@
 // is the one-thread picture, pixel for pixel. Thread count 1 is one
 // descent of the whole picture.
 //
-// Errors: nothing throws. What checks a view returns "" or one line
-// naming the problem; what draws expects a view that passes, and
-// reports a frame stopped by its work bound in stats.complete.
+// Errors: nothing throws. Every call that takes a view returns "" or
+// one line naming why the view cannot be drawn, its results in the
+// caller's arguments; a frame stopped by its work bound is not an
+// error, but reported in stats.complete.
 #pragma once
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "curve/curve.h"
+#include "curve/drawing.h"
 #include "curve/limits.h"
 #include "curve/palette.h"
 
@@ -63,46 +65,40 @@ struct stats {
     bool complete = true;     // false when stopped by the work bound
 };
 
-// One picture: width * height bytes, rows from the top, 1 where the
-// curve is. Expects check_view(c, v) == "". The work bound max_parts (0:
+// One picture of the view into `out`, made the view's size for `col`:
+// the pixels the curve lights and, where `col` has more than one colour,
+// the t of the part drawn last on each (the middle of its interval of
+// the curve's parameter, curve/copies.h). The work bound max_parts (0:
 // none) holds for the frame's parts as counted above: a frame that needs
 // more is stopped with stats.complete false, one that needs no more is
 // complete. The bands of a stopped frame see that the bound is passed
 // within shared_budget::budget_step parts each (zoom/band.h), so its
 // stats.parts may pass the bound by that much a thread.
-stats draw_view(const curve& c, const view& v, std::vector<std::uint8_t>& pic,
-                std::int64_t max_parts = 0, int threads = 0);
+std::string draw_view(const curve& c, const view& v, const colouring& col, drawing& out, stats& st,
+                      std::int64_t max_parts = 0, int threads = 0);
 
-// One frame for a page, checked and drawn with one plan: RGBA straight
-// into `rgba`, width * height * 4 bytes that the caller owns, yellow
-// (255, 255, 0, 255) where the curve is and opaque black elsewhere.
-// Returns "" with the frame's stats, or why the view cannot be drawn,
-// with `rgba` untouched.
-std::string draw_view_rgba(const curve& c, const view& v, std::uint8_t* rgba, stats& st,
-                           std::int64_t max_parts = 0, int threads = 0);
+// A view made ready to draw (zoom/plan.h): checked, the curve placed in
+// the view's frame. The page's workers draw a frame in bands, each from
+// the one plan of the frame.
+struct plan;
+std::string plan_view(const curve& c, const view& v, plan& p);
 
-// Rows top .. bottom - 1 of that frame, on one thread, into `rgba`,
-// width * (bottom - top) * 4 bytes: the page's workers draw a frame in
-// bands this way. The bands' pixels are the frame's; stats as of a band.
-// A band that is empty or beyond the picture is refused, as a bad view is.
-std::string draw_band_rgba(const curve& c, const view& v, int top, int bottom, std::uint8_t* rgba,
-                           stats& st, std::int64_t max_parts = 0, const colouring& col = {});
-
-// A frame in colour, as draw_view_rgba: each drawn part in the colour
-// of the middle of its interval of the curve's parameter t (see
-// curve/copies.h), the part drawn last winning a pixel, on the
-// background colour; opaque.
-std::string draw_view_colours(const curve& c, const view& v, const colouring& col, std::uint8_t* rgba, stats& st,
-                              std::int64_t max_parts = 0, int threads = 0);
+// Rows top .. bottom - 1 of the planned picture, on one thread, into
+// `out`, made width x (bottom - top) for `col`. The bands' pixels are
+// the frame's; stats as of a band. A band that is empty or beyond the
+// picture is refused.
+std::string draw_band(const plan& p, int top, int bottom, const colouring& col, drawing& out, stats& st,
+                      std::int64_t max_parts = 0);
 
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,
-// clipped near the picture. A one-pixel part is a segment from its start
-// to its end. On several threads, the small parts are expanded side by
-// side and their segments handed on in curve order, all on the calling
-// thread: the same segments in the same order, and the same stats, as
-// on one thread (but for a trace stopped by a bound or by *stop).
-using segment_sink = std::function<void(double x0, double y0, double x1, double y1)>;
+// clipped near the picture, each with its t. A one-pixel part is a
+// segment from its start to its end. On several threads, the small
+// parts are expanded side by side and their segments handed on in curve
+// order, all on the calling thread: the same segments in the same
+// order, and the same stats, as on one thread (but for a trace stopped
+// by a bound or by *stop).
+using segment_sink = std::function<void(double x0, double y0, double x1, double y1, double t)>;
 // A trace ends, incomplete, soon after *stop (when given) turns true:
 // the sink may set it. It ends as well once more than max_segments
 // segments (0: no bound) have been traced, by all threads together: the
@@ -113,22 +109,17 @@ using segment_sink = std::function<void(double x0, double y0, double x1, double 
 // to it, are at most max_segments + (n + 1) * shared_budget::budget_step
 // (zoom/band.h): a trace's memory is bounded by max_segments, not by its
 // view.
-stats trace_view(const curve& c, const view& v, const segment_sink& sink, std::int64_t max_parts = 0,
-                 int threads = 0, const std::atomic<bool>* stop = nullptr, std::int64_t max_segments = 0);
-
-// The same with each segment's t, the middle of its interval; on one
-// thread.
-using segment_t_sink = std::function<void(double x0, double y0, double x1, double y1, double t)>;
-stats trace_view_t(const curve& c, const view& v, const segment_t_sink& sink, std::int64_t max_parts = 0,
-                   const std::atomic<bool>* stop = nullptr);
+std::string trace_view(const curve& c, const view& v, const segment_sink& sink, stats& st,
+                       std::int64_t max_parts = 0, int threads = 0, const std::atomic<bool>* stop = nullptr,
+                       std::int64_t max_segments = 0);
 
 // The view's centre in curve units, to a double's precision: the centre
-// given, or the default one.
+// given, or the default one. Expects a view that check_view passes.
 void view_centre(const curve& c, const view& v, double& x, double& y);
 
 // The point of the curve (its limit, where it contracts) nearest to
 // (x, y), curve units, to about 1e-15 of the curve's size, into nx, ny;
-// false when the curve has no limit or is not one that can be drawn.
-bool nearest_point(const curve& c, double x, double y, double& nx, double& ny);
+// or why not: the curve has no limit or is not one that can be drawn.
+std::string nearest_point(const curve& c, double x, double y, double& nx, double& ny);
 
 }  // namespace zoom

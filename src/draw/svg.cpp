@@ -1,4 +1,4 @@
-#include "render/svg_file.h"
+#include "draw/svg.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,22 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "draw/stage.h"
+
 namespace {
 
-// What std::to_chars(first, last, v) writes for a finite v: the fewest
-// digits that read back as v, fixed or with an exponent, whichever is
-// shorter (fixed on a tie). For a standard library without to_chars
-// for doubles: Emscripten's.
-[[maybe_unused]] char* shortest_chars(char* out, double v)
+// The fewest significant digits (1 to 17) that read back as v, and v
+// written with them as "d.ddde+XX" into sci.
+int fewest_digits(double v, char (&sci)[40])
 {
-    if (std::signbit(v))
-        *out++ = '-';
-    v = std::fabs(v);
-    if (v == 0) {
-        *out++ = '0';
-        return out;
-    }
-    char sci[40];
     const auto reads_back = [&](int digits) {
         std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
         return std::strtod(sci, nullptr) == v;
@@ -43,7 +35,46 @@ namespace {
     } else if (reads_back(16)) {
         digits = 16;
     }
-    reads_back(digits);  // sci: d.ddde+XX with those digits
+    reads_back(digits);
+    return digits;
+}
+
+// The n digits of `mantissa` times 10^exp10 in fixed notation.
+char* fixed_chars(char* out, const char* mantissa, int n, int exp10, double v)
+{
+    if (exp10 < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -exp10 - 1; ++i)
+            *out++ = '0';
+        std::memcpy(out, mantissa, n);
+        return out + n;
+    }
+    if (n <= exp10 + 1)  // a whole number: every digit of its exact value
+        return out + std::snprintf(out, 40, "%.0f", v);
+    for (int i = 0; i < n; ++i) {
+        if (i == exp10 + 1)
+            *out++ = '.';
+        *out++ = mantissa[i];
+    }
+    return out;
+}
+
+// What std::to_chars(first, last, v) writes for a finite v: the fewest
+// digits that read back as v, fixed or with an exponent, whichever is
+// shorter (fixed on a tie). For a standard library without to_chars
+// for doubles: Emscripten's.
+[[maybe_unused]] char* shortest_chars(char* out, double v)
+{
+    if (std::signbit(v))
+        *out++ = '-';
+    v = std::fabs(v);
+    if (v == 0) {
+        *out++ = '0';
+        return out;
+    }
+    char sci[40];
+    fewest_digits(v, sci);  // sci: d.ddde+XX with those digits
     char mantissa[20];
     int n = 0;
     for (const char* c = sci; *c != 'e'; ++c)
@@ -53,24 +84,8 @@ namespace {
     const int exp_digits = std::abs(exp10) >= 100 ? 3 : 2;
     const int sci_length = n + (n > 1 ? 1 : 0) + 2 + exp_digits;
     const int fixed_length = exp10 >= 0 ? std::max(n, exp10 + 1) + (n > exp10 + 1 ? 1 : 0) : 1 - exp10 + n;
-    if (fixed_length <= sci_length) {
-        if (exp10 < 0) {
-            *out++ = '0';
-            *out++ = '.';
-            for (int i = 0; i < -exp10 - 1; ++i)
-                *out++ = '0';
-            std::memcpy(out, mantissa, n);
-            return out + n;
-        }
-        if (n <= exp10 + 1)  // a whole number: every digit of its exact value
-            return out + std::snprintf(out, 40, "%.0f", v);
-        for (int i = 0; i < n; ++i) {
-            if (i == exp10 + 1)
-                *out++ = '.';
-            *out++ = mantissa[i];
-        }
-        return out;
-    }
+    if (fixed_length <= sci_length)
+        return fixed_chars(out, mantissa, n, exp10, v);
     *out++ = mantissa[0];
     if (n > 1) {
         *out++ = '.';
@@ -118,7 +133,8 @@ void svg_begin(std::ostream& svg, int width, int height, const colouring& col)
         << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n"
         << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height
         << "\" fill=\"" << hex_of(col.background) << "\"/>\n"
-        << "<g fill=\"none\" stroke=\"" << hex_of(col.line) << "\" stroke-width=\"1\">\n";
+        << "<g fill=\"none\" stroke=\"" << hex_of(col.single() ? col.stops[0] : yellow)
+        << "\" stroke-width=\"1\">\n";
 }
 
 void svg_end(std::ostream& svg)
@@ -142,7 +158,7 @@ void svg_paths::stroke(rgb c)
     stroke_ = " stroke=\"" + hex_of(c) + "\"";
 }
 
-void svg_palette_paths::finish()
+void svg_curve_paths::finish_piece()
 {
     if (piece_.empty())
         return;
@@ -155,19 +171,33 @@ void svg_palette_paths::finish()
     piece_.clear();
 }
 
-void svg_palette_paths::move(double x, double y)
+void svg_curve_paths::finish()
 {
-    finish();
+    finish_piece();
+    paths_.finish();
+}
+
+void svg_curve_paths::move(double x, double y)
+{
+    if (col_.single()) {
+        paths_.move(x, y);
+        return;
+    }
+    finish_piece();
     start_x_ = x;
     start_y_ = y;
     bucket_ = -1;
 }
 
-void svg_palette_paths::line(double x, double y, double t)
+void svg_curve_paths::line(double x, double y, double t)
 {
+    if (col_.single()) {
+        paths_.line(x, y);
+        return;
+    }
     const int bucket = static_cast<int>(std::fmin(std::fmax(t, 0.0) * 256, 255));
     if (bucket != bucket_) {
-        finish();
+        finish_piece();
         bucket_ = bucket;
         t_first_ = t;
     }
@@ -205,6 +235,26 @@ std::string view_unfinished(const zoom::view& v)
            " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size";
 }
 
+std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,
+                            const leaf_progress& progress)
+{
+    svg_begin(svg, picture_width, picture_height, col);
+    // Pixel coordinates of the viewer's mapping, without its rounding.
+    const auto px = [&c](double x) { return c.ox + x * c.scale; };
+    const auto py = [&c](double y) { return c.oy - y * c.scale; };
+    svg_paths paths(svg);
+    svg_curve_paths curve_paths(paths, col);
+    const point first = figure_of(c).front();
+    curve_paths.move(px(first.x), py(first.y));
+    const std::string why = walk_checked(
+        c, depth, [&](double x, double y, double t) { curve_paths.line(px(x), py(y), t); }, progress);
+    if (!why.empty())
+        return why;
+    curve_paths.finish();
+    svg_end(svg);
+    return "";
+}
+
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
                            const std::function<void(const std::string& why)>& refuse, const colouring& col,
                            int threads)
@@ -213,11 +263,11 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
                                  " segments; this view has more: choose a smaller depth or size, or a PNG";
     svg_begin(svg, v.width, v.height, col);
     svg_paths paths(svg);
-    svg_palette_paths coloured(paths, col);
+    svg_curve_paths curve_paths(paths, col);
     double last_x = NAN, last_y = NAN;
     long segments = 0;
     std::atomic<bool> stop{false};  // once there are too many: the rest is of no use
-    const zoom::segment_t_sink sink = [&](double x0, double y0, double x1, double y1, double t) {
+    const zoom::segment_sink sink = [&](double x0, double y0, double x1, double y1, double t) {
         if (++segments > static_cast<long>(svg_segments_max)) {
             if (segments == static_cast<long>(svg_segments_max) + 1 && refuse)
                 refuse(too_many);
@@ -225,34 +275,24 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
             return;
         }
         // A new path where the drawing jumps: a part cut away between.
-        const bool jump = !(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6);
-        if (col.stops.empty()) {
-            if (jump)
-                paths.move(x0, y0);
-            paths.line(x1, y1);
-        } else {
-            if (jump)
-                coloured.move(x0, y0);
-            coloured.line(x1, y1, t);
-        }
+        if (!(std::fabs(x0 - last_x) < 1e-6 && std::fabs(y0 - last_y) < 1e-6))
+            curve_paths.move(x0, y0);
+        curve_paths.line(x1, y1, t);
         last_x = x1;
         last_y = y1;
     };
     // The trace stops by itself too once past the limit: on several
     // threads it keeps what it traces until the sink's turn comes.
-    const bool complete =
-        col.stops.empty()
-            ? zoom::trace_view(
-                  c, v, [&sink](double x0, double y0, double x1, double y1) { sink(x0, y0, x1, y1, 0); },
-                  view_parts_max, threads, &stop, static_cast<std::int64_t>(svg_segments_max))
-                  .complete
-            : zoom::trace_view_t(c, v, sink, view_parts_max, &stop).complete;
+    zoom::stats st;
+    const std::string why = zoom::trace_view(c, v, sink, st, view_parts_max, threads, &stop,
+                                             static_cast<std::int64_t>(svg_segments_max));
+    if (!why.empty())
+        return why;
     if (segments > static_cast<long>(svg_segments_max))
         return too_many;
-    if (!complete)
+    if (!st.complete)
         return view_unfinished(v);
-    coloured.finish();
-    paths.finish();
+    curve_paths.finish();
     svg_end(svg);
     return "";
 }

@@ -1,7 +1,10 @@
 // SVG text, shared by koch-render's files and the page's download:
 // the head, paths through points split into pieces that every SVG
-// reader takes, and a view of the engine written as such paths.
-// Writes to a stream; no files, no GL.
+// reader takes, and a stage or a view of the engine written as such
+// paths. Writes to a stream; no files, no GL.
+//
+// Errors: nothing throws (but what `refuse` throws). What can fail
+// returns "" or one line saying why.
 #pragma once
 
 #include <functional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "curve/curve.h"
+#include "curve/stage.h"
 #include "zoom/view.h"
 
 // Points per path element, each path starting where the last ended.
@@ -21,8 +25,9 @@
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
 
-// The SVG's head for a width x height picture, its background (black)
-// and the group that holds the paths (yellow); and its end.
+// The SVG's head for a width x height picture, its background and the
+// group that holds the paths, stroked in the one colour (in yellow, the
+// default's, when each path has its own); and its end.
 void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {});
 void svg_end(std::ostream& svg);
 
@@ -45,18 +50,20 @@ private:
     std::string stroke_;      // ' stroke="#rrggbb"', or "" for the group's
 };
 
-// With a palette, a polyline is split where t enters the next 1/256 of
-// the palette, so that neighbouring pieces differ by at most 1/256 of
-// it; each piece is stroked with the colour at the middle of its
-// segments' t.
-class svg_palette_paths {
+// A curve's polylines in its colours. In one colour they are the
+// group's paths. With a palette, a polyline is split where t enters the
+// next 1/256 of the palette, so that neighbouring pieces differ by at
+// most 1/256 of it; each piece is stroked with the colour at the middle
+// of its segments' t.
+class svg_curve_paths {
 public:
-    svg_palette_paths(svg_paths& paths, const colouring& col) : paths_(paths), col_(col) {}
+    svg_curve_paths(svg_paths& paths, const colouring& col) : paths_(paths), col_(col) {}
     void move(double x, double y);            // starts a polyline
     void line(double x, double y, double t);  // continues it with a segment whose middle has parameter t
-    void finish();                            // writes the last piece
+    void finish();                            // writes what is left
 
 private:
+    void finish_piece();
     svg_paths& paths_;
     const colouring& col_;
     int bucket_ = -1;
@@ -64,6 +71,12 @@ private:
     std::vector<std::pair<double, double>> piece_;  // its points after the start
     double t_first_ = 0, t_last_ = 0;
 };
+
+// Stage `depth` of c as SVG: curve point 0 and every leaf end in pixel
+// coordinates before rounding, on the 800 x 600 drawing area. Returns ""
+// or why not (walk_checked), the text written then of no use.
+std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,
+                            const leaf_progress& progress = {});
 
 // Why a view takes too much work: more than view_parts_max parts.
 std::string view_unfinished(const zoom::view& v);

@@ -1,0 +1,65 @@
+#include "curve/drawing.h"
+
+#include <cstring>
+
+void clear_drawing(drawing& d, int width, int height, const colouring& col)
+{
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    d.width = width;
+    d.height = height;
+    d.lit.assign(pixels, 0);
+    if (col.single())
+        d.t.clear();
+    else
+        d.t.resize(pixels);  // read only where lit: no need to clear
+}
+
+void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out)
+{
+    colour_memo memo(col);
+    const rgb bg = col.background, one = col.stops[0];
+    const std::uint8_t background[] = {bg.r, bg.g, bg.b, 255};
+    const std::uint8_t line[] = {one.r, one.g, one.b, 255};
+    const std::size_t step = static_cast<std::size_t>(channels);
+    for (std::size_t i = 0; i < d.pixels(); ++i) {
+        if (!d.lit[i]) {
+            std::memcpy(out + step * i, background, step);
+        } else if (!d.keeps_t()) {
+            std::memcpy(out + step * i, line, step);
+        } else {
+            const rgb c = memo.at(d.t[i]);
+            const std::uint8_t px[] = {c.r, c.g, c.b, 255};
+            std::memcpy(out + step * i, px, step);
+        }
+    }
+}
+
+std::uint8_t table_index::of(rgb c)
+{
+    const std::uint32_t key = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    if (const auto found = seen_.find(key); found != seen_.end())
+        return found->second;
+    std::size_t best = 0;
+    long best_d = -1;
+    for (std::size_t k = 0; k < table_.size(); ++k) {
+        const long dr = table_[k].r - c.r, dg = table_[k].g - c.g, db = table_[k].b - c.b;
+        const long dist = dr * dr + dg * dg + db * db;
+        if (best_d < 0 || dist < best_d) {
+            best_d = dist;
+            best = k;
+        }
+    }
+    return seen_.emplace(key, static_cast<std::uint8_t>(best)).first->second;
+}
+
+void paint_indices(const drawing& d, const colouring& col, std::uint8_t* out)
+{
+    if (!d.keeps_t()) {
+        std::memcpy(out, d.lit.data(), d.pixels());
+        return;
+    }
+    colour_memo memo(col);
+    table_index index(colour_table(col));
+    for (std::size_t i = 0; i < d.pixels(); ++i)
+        out[i] = d.lit[i] ? index.of(memo.at(d.t[i])) : 0;
+}

@@ -1,0 +1,51 @@
+// A drawn picture of the curve: what every output reads, whatever its
+// format. It holds which pixels the curve lights and, where the colour
+// changes along the curve, the t (the curve's parameter, copies.h) of
+// the part drawn last on each of them; an output turns it into its own
+// pixels once: RGB or RGBA, or indices into colour_table (palette.h).
+// Nothing here fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "curve/palette.h"
+
+struct drawing {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> lit;  // width * height, rows from the top: 1 where the curve is
+    std::vector<double> t;          // width * height, read where lit; empty for a colouring of one colour
+
+    std::size_t pixels() const { return lit.size(); }
+    bool keeps_t() const { return !t.empty(); }
+};
+
+// Makes `d` an empty width x height picture for `col`, keeping its
+// memory for the next one. This is where a colouring decides what a
+// picture keeps: t only where the colour changes along the curve.
+void clear_drawing(drawing& d, int width, int height, const colouring& col);
+
+// The pixels in `col`, `channels` bytes each (3: RGB, 4: RGBA, opaque),
+// into `out` (d.pixels() * channels bytes): a lit pixel in the colour of
+// its t, any other in the background's.
+void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out);
+
+// The nearest entry of a colour table to a colour (by squared distance
+// in RGB, the first of equals), remembered by colour.
+class table_index {
+public:
+    explicit table_index(std::vector<rgb> table) : table_(std::move(table)) {}
+    std::uint8_t of(rgb c);
+    const std::vector<rgb>& table() const { return table_; }
+
+private:
+    std::vector<rgb> table_;
+    std::unordered_map<std::uint32_t, std::uint8_t> seen_;  // by 0xrrggbb
+};
+
+// The pixels as indices into colour_table(col), into `out`
+// (d.pixels() bytes): 0 for the background, 1 for the one colour, or
+// the entry nearest to the colour of a pixel's t.
+void paint_indices(const drawing& d, const colouring& col, std::uint8_t* out);
