@@ -73,3 +73,14 @@ if(KOCH_TESTS AND KOCH_VIEWER)
   set_tests_properties(package.desktop_entry package.metainfo package.man_koch
     package.man_koch-render package.deb PROPERTIES LABELS package)
 endif()
+
+# The documentation: every relative link of the README and docs/ leads to
+# a file and a heading, and koch-render's options are the same in the
+# program, its manual page and docs/koch-render.md.
+if(KOCH_TESTS)
+  add_test(NAME package.doc_links
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/check_links.sh ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME package.doc_options
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/check_options.sh ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(package.doc_links package.doc_options PROPERTIES LABELS package)
+endif()

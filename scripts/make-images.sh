@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's pictures with koch-render: each built-in curve at its
-# deepest stage, as docs/images/preset-K.png, the views of the Zoom
-# section, a frame of the Video section's dive, and screenshots of the web
-# page.
+# Makes the pictures of the README and docs/ with koch-render: each
+# built-in curve at its deepest stage, as docs/images/preset-K.png, the
+# views of docs/zoom.md, the named curves and colours of
+# docs/named-curves.md and docs/colour.md, a frame of docs/video.md's dive,
+# and screenshots of the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need.sh
@@ -14,7 +15,7 @@ for k in 1 2 3 4 5 6 7 8; do
     build/render/koch-render -p "$k" -o "docs/images/preset-$k.png"
 done
 
-# The Zoom section's views: a whole curve down to the pixel, a detail,
+# docs/zoom.md's views: a whole curve down to the pixel, a detail,
 # and a view at zoom 1e100 around a point of the curve.
 render=build/render/koch-render
 $render -p 8 --size 640x400 --zoom 1 -o docs/images/zoom-bend.png
@@ -28,12 +29,12 @@ for name in koch snowflake dragon twindragon levy terdragon gosper arrowhead hil
     $render --curve "$name" --size 400x300 -d pixel -o "docs/images/curve-$name.png"
 done
 
-# The Colour section's pictures.
+# docs/colour.md's pictures.
 $render --curve gosper --palette viridis --size 640x480 -d pixel -o docs/images/colour-flowsnake.png
 $render --curve dragon --palette rainbow --size 640x480 --center 0.35,0.3 --zoom 5 \
     -o docs/images/colour-dragon-deep.png
 
-# The Video section's frame: the last of the dive into preset 7, as a PNG
+# docs/video.md's frame: the last of the dive into preset 7, as a PNG
 # of the same view.
 $render -p 7 --center 0.5,0.5 --size 1280x720 --zoom 1e30 -o docs/images/video-dive.png
 

@@ -1,4 +1,4 @@
-// The README's pictures of the page, taken in the tests' Chromium:
+// docs/page.md's pictures of the page, taken in the tests' Chromium:
 // docs/images/web-viewer.png and docs/images/web-explorer.png.
 // KOCH_SITE=build/web/site node web/tests/screenshots.mjs OUT_FOLDER
 import {join} from 'node:path';
