@@ -13,6 +13,8 @@
 // with M complex conjugation when mirrored and the identity otherwise;
 // child k's orientation is o XOR the flag of segment j. A reversed part
 // lists its children last to first; composing two mirrors undoes them.
+//
+// Errors: none; it expects a checked curve (curve.h).
 #pragma once
 
 #include <array>

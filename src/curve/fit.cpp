@@ -76,6 +76,23 @@ int deepest_stage(const curve& c)
     return curve_deepest_within(c, leaves_max);
 }
 
+std::string choose_stage(const curve& c, int asked, int fallback, double leaves_within, bool construction,
+                         stage_choice& out)
+{
+    if (asked >= 0) {
+        if (std::string why = check_stage(c, asked); !why.empty())
+            return why;
+        out.depth = asked;
+    } else {
+        out.depth = std::min({fallback, deepest_stage(c), curve_deepest_within(c, leaves_within)});
+    }
+    out.leaves = curve_leaves(c, out.depth);
+    out.walked = out.leaves;
+    for (int stage = 1; construction && stage < out.depth; ++stage)
+        out.walked += curve_leaves(c, stage);
+    return "";
+}
+
 std::string fit_curve(curve& c, int depth, const leaf_progress& progress)
 {
     if (std::string why = check_stage(c, depth); !why.empty())

@@ -27,6 +27,20 @@ std::string check_stage(const curve& c, int depth);
 // The deepest stage that check_stage lets through.
 int deepest_stage(const curve& c);
 
+// The stage that a picture of c draws, chosen once, with the leaves that
+// drawing it walks.
+struct stage_choice {
+    int depth = 0;
+    double leaves = 0;  // of that stage
+    double walked = 0;  // of every stage drawn: 1 .. depth for a construction, else that one
+};
+
+// Stage `asked` where asked >= 0, held to check_stage; else `fallback`,
+// held to deepest_stage and to stages of at most `leaves_within` leaves.
+// Returns "" or one line saying why not.
+std::string choose_stage(const curve& c, int asked, int fallback, double leaves_within, bool construction,
+                         stage_choice& out);
+
 // Places a curve by stage `depth`, any that check_stage lets through:
 // the box of that stage, fitted; the same placement whatever picture it
 // is then drawn into.

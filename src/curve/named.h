@@ -2,6 +2,8 @@
 // an initiator: the Koch curve and snowflake, the dragons, the Lévy C
 // curve, Gosper's flowsnake, Sierpiński's arrowhead, Hilbert's, Peano's
 // and Pólya's curves. Also the similarity dimension of any curve.
+//
+// Errors: none; a name not known is a null answer.
 #pragma once
 
 #include <string>

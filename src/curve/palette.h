@@ -1,6 +1,8 @@
 // Colour along the curve: a palette that colours each part of the curve
 // by its position t in [0, 1] along it, on a background. One colour is a
 // palette of one stop. The default is the viewer's: yellow on black.
+//
+// Errors: the readers return "" or one line saying why; nothing throws.
 #pragma once
 
 #include <cstdint>

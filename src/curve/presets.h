@@ -1,6 +1,8 @@
 // The built-in curves: the viewer's digit keys, koch-render's --preset,
 // the page's preset buttons. Data only; the viewer copies a row into its
 // own state (app/state.h), the others take it as a value (preset_curve).
+//
+// Errors: none; data only.
 #pragma once
 
 #include <iterator>

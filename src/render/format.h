@@ -3,6 +3,8 @@
 // it holds, gives its line of the usage text and its two writers. The
 // table drives the choice of format, the usage, the messages that list
 // formats and the one dispatch to the writers.
+//
+// Errors: what chooses a format throws a usage failure (failure.h).
 #pragma once
 
 #include <string>

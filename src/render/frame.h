@@ -1,5 +1,7 @@
 // What koch-render writes a picture from: a stage drawn as a drawing
 // (curve/drawing.h), and a frame of a GIF or a video made from one.
+//
+// Errors: throws a failure (failure.h), as all of koch-render does.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,8 @@
 // The frames of a video, drawn on every core while the caller writes
 // them: frame i is made by make(i) on a worker thread and handed to
 // use(i, picture) on the calling thread, in order.
+//
+// Errors: what make or use throws reaches the caller, in order.
 #pragma once
 
 #include <cstddef>

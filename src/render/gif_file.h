@@ -1,5 +1,7 @@
 // The whole construction as an animated GIF: stages 1 to N, one frame
 // each, held as long as the viewer holds them, looping.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <cstdint>

@@ -28,27 +28,26 @@ std::string placing_hint(const std::string& why)
 
 // The stage to draw: -d, or else the curve's default within the SVG's
 // limit. Throws a usage failure naming the deepest stage that works.
-int choose_depth(const job& j, const curve& c, file_format kind)
+stage_choice job_stage(const job& j, const curve& c, file_format kind)
 {
     const bool svg = kind == file_format::svg;
-    if (j.depth < 0)  // every preset's deepest stage is within leaves_max, bar in the fuzzing build
-        return std::min({job_default_depth(j), deepest_stage(c),
-                         svg ? curve_deepest_within(c, svg_segments_max) : depth_max});
-    if (const std::string why = check_stage(c, j.depth); !why.empty())
+    stage_choice stage;
+    if (const std::string why = choose_stage(c, j.depth, job_default_depth(j, c), svg ? svg_segments_max : leaves_max,
+                                             format_of(kind).frames, stage);
+        !why.empty())
         throw failure{status_usage, why};
-    const double leaves = curve_leaves(c, j.depth);
-    if (svg && leaves > svg_segments_max)
+    if (svg && stage.leaves > svg_segments_max)
         throw failure{status_usage, "an SVG takes at most " + count_text(svg_segments_max) + " segments; depth " +
-                                        std::to_string(j.depth) + " has " + count_text(leaves) + "; the deepest is " +
-                                        std::to_string(curve_deepest_within(c, svg_segments_max))};
-    return j.depth;
+                                        std::to_string(j.depth) + " has " + count_text(stage.leaves) +
+                                        "; the deepest is " + std::to_string(curve_deepest_within(c, svg_segments_max))};
+    return stage;
 }
 
 // The --info lines of the stage drawn: its depth, leaves and length
 // (relative to the figure at stage 0).
 std::string stage_info(const job& j, const curve& c)
 {
-    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j), deepest_stage(c));
+    const int depth = j.depth >= 0 ? j.depth : std::min(job_default_depth(j, c), deepest_stage(c));
     const std::vector<point>& g = c.points;
     const double base = std::hypot(g.back().x - g.front().x, g.back().y - g.front().y);
     double ratio_sum = 0;
@@ -94,9 +93,8 @@ bool job_fitted(const job& j)
     return !j.placed && (!j.generator.empty() || !j.curve_name.empty() || !is_plain(job_curve(j)));
 }
 
-int job_default_depth(const job& j)
+int job_default_depth(const job& j, const curve& c)
 {
-    const curve c = job_curve(j);
     if (j.generator.empty() && j.curve_name.empty() && c.initiator.empty())
         return presets[j.preset - 1].nmax;
     return curve_default_depth(c);
@@ -121,22 +119,16 @@ void run_job(const job& j)
     const file_format kind = job_format(j);
     check_video_options(j, kind, picture_width, picture_height);
     curve c = job_curve(j);
-    const int depth = choose_depth(j, c, kind);
-    const double leaves = curve_leaves(c, depth);
+    const stage_choice stage = job_stage(j, c, kind);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
-
-    double work = leaves;
-    if (format_of(kind).frames)
-        for (int stage = 1; stage < depth; ++stage)
-            work += curve_leaves(c, stage);
     const bool fit = job_fitted(j);
-    progress_begin(fit ? work + leaves : work);
+    progress_begin(fit ? stage.walked + stage.leaves : stage.walked);
     if (fit)
-        if (std::string why = fit_curve(c, depth, progress_add); !why.empty())
+        if (std::string why = fit_curve(c, stage.depth, progress_add); !why.empty())
             throw failure{status_usage, why + placing_hint(why)};
 
     write_output(out, j.output,
-                 [&](const std::string& path) { format_of(kind).write_stage({path, j, c, depth, kind}); });
+                 [&](const std::string& path) { format_of(kind).write_stage({path, j, c, stage.depth, kind}); });
 }
 
 void stage_to_png(const stage_output& out)

@@ -1,4 +1,6 @@
 // One run of koch-render: which curve, how deep, where, into which file.
+//
+// Errors: throws a failure (failure.h), which main prints.
 #pragma once
 
 #include <string>
@@ -59,7 +61,7 @@ void print_info(const job& j);
 
 // The deepest stage drawn unless -d says otherwise: the preset's, or
 // the own generator's default.
-int job_default_depth(const job& j);
+int job_default_depth(const job& j, const curve& c);
 
 // Checks the job, makes and places its curve and writes the file, all
 // or nothing. Throws a failure.

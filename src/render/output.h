@@ -10,6 +10,8 @@
 // permission bits; a file that the user may not write is not replaced.
 // A device or a named pipe is written into directly. Standard output gets
 // the data once complete, from an unnamed spool.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <fstream>

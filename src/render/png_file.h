@@ -1,4 +1,6 @@
 // A picture as a PNG file.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <string>

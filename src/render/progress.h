@@ -1,5 +1,7 @@
 // How far a long job has come, shown on standard error when that is a
 // terminal; silent otherwise and for short jobs.
+//
+// Errors: none; it only writes to a terminal.
 #pragma once
 
 // Starts a job that walks `leaves` leaf segments in all.

@@ -1,6 +1,8 @@
 // Videos through FFmpeg's libraries: MP4 with H.264 (libx264) and WebM
 // with VP9 (libvpx-vp9), yuv420p at a constant frame rate, as browsers
 // play them.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,8 @@
 // koch-render's videos: the checks of --fps, --quality and the size,
 // the construction of stages 1 to N at the GIF's timing, and any run of
 // frames drawn on every core while the encoder works.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <functional>

@@ -38,7 +38,7 @@ curve curve_of(const job& j, int depth)
         if (const std::string why = check_stage(c, depth); !why.empty())
             throw failure{status_usage, why};
     if (job_fitted(j))
-        if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j) : depth);
+        if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j, c) : depth);
             !why.empty())
             throw failure{status_usage, why};
     return c;
@@ -221,7 +221,8 @@ int view_depth(const job& j)
     const bool deep = !j.center_x.empty() || !j.zoom.empty() || !j.zoom_to.empty();
     if (j.pixel || !j.zoom_to.empty() || (deep && j.depth < 0))
         return zoom::depth_pixel;
-    return j.depth >= 0 ? j.depth : std::min(job_default_depth(j), deepest_stage(job_curve(j)));  // as a stage's
+    const curve c = job_curve(j);
+    return j.depth >= 0 ? j.depth : std::min(job_default_depth(j, c), deepest_stage(c));  // as a stage's
 }
 
 placed_view placed_view_of(const job& j)

@@ -1,5 +1,7 @@
 // koch-render's views: a curve in any window of the plane, at any zoom,
 // down to the pixel, drawn by the view engine; and the zoom video.
+//
+// Errors: throws a failure (failure.h).
 #pragma once
 
 #include <string>
