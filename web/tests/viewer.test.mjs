@@ -19,14 +19,22 @@ after(async () => {
 });
 
 // Opens the viewer on preset k; the page records, in page time, when
-// each stage is put up (the canvas's data-stage changing).
+// each stage is put up: the time of the canvas's last putImageData when
+// its data-stage changes. Taken at the call itself, it does not move
+// with the observer's delay on a busy machine.
 async function open_viewer(k) {
     const page = await new_page(browser);
     await page.evaluateOnNewDocument(() => {
         window.stage_times = [];
+        let put_at = NaN;
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+            put_at = performance.now();
+            return put.apply(this, args);
+        };
         new MutationObserver((changes) => {
             for (const change of changes)
-                window.stage_times.push([Number(change.target.dataset.stage), performance.now()]);
+                window.stage_times.push([Number(change.target.dataset.stage), put_at]);
         }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-stage']});
     });
     await page.goto(`${server.url}#p=${k}`);
@@ -77,8 +85,8 @@ function run_times(page) {
 describe('holds', () => {
     // Stage 1 stays 1000 ms, later stages 500 ms, counted from the moment
     // the stage is put up. The page's timer never fires early; the bounds
-    // allow for this observer's own delays below and for a loaded machine
-    // above, and catch a hold missed, shortened or doubled. The accuracy
+    // allow for a loaded machine above, and catch a hold missed, shortened
+    // or doubled. The accuracy
     // itself is measured by web/tests/measure.mjs.
     for (const k of [1, 2]) {
         test(`preset ${k}`, async () => {
