@@ -41,26 +41,26 @@ std::string walk_checked(const curve& c, int depth, Leaf&& leaf, const leaf_prog
         return beyond_reach(first.x, first.y);
     long count = 0;
     double bad_x = 0, bad_y = 0;
-    const auto counted = [&] {
+    // One leaf: held to the box, handed on by `call`, counted.
+    const auto step = [&](double x, double y, const auto& call) {
+        if (!box.holds(x, y)) {
+            bad_x = x;
+            bad_y = y;
+            return false;
+        }
+        call();
         if (++count == progress_every && progress) {
             progress(count);
             count = 0;
         }
-    };
-    const auto held = [&](double x, double y) {
-        if (box.holds(x, y))
-            return true;
-        bad_x = x;
-        bad_y = y;
-        return false;
+        return true;
     };
     bool walked;
     if constexpr (std::is_invocable_v<Leaf&, double, double, double>)
-        walked = walk_stage(c, depth, [&](double x, double y, double t) {
-            return held(x, y) && (leaf(x, y, t), counted(), true);
-        });
+        walked = walk_stage(c, depth,
+                            [&](double x, double y, double t) { return step(x, y, [&] { leaf(x, y, t); }); });
     else
-        walked = walk_stage(c, depth, [&](double x, double y) { return held(x, y) && (leaf(x, y), counted(), true); });
+        walked = walk_stage(c, depth, [&](double x, double y) { return step(x, y, [&] { leaf(x, y); }); });
     if (progress)
         progress(count);
     return walked ? "" : beyond_reach(bad_x, bad_y);
