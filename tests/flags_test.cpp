@@ -261,6 +261,23 @@ TEST(Flags, LettersAndTheirBits)
     EXPECT_EQ(flag_bits('x'), 0);
 }
 
+// koch-render places every curve by a fit but a preset drawn as the
+// viewer draws it.
+TEST(Flags, EveryCurveButAPlainPresetIsFitted)
+{
+    curve c = preset_curve(1);
+    EXPECT_FALSE(placed_by_fit(c, true));
+    c.flags = "pppp";
+    EXPECT_FALSE(placed_by_fit(c, true));
+    c.flags = "pmpp";
+    EXPECT_TRUE(placed_by_fit(c, true));
+    c.flags = "";
+    c.initiator = {{0, 0}, {1, 0}};
+    EXPECT_TRUE(placed_by_fit(c, true));
+    EXPECT_TRUE(placed_by_fit(preset_curve(1), false));  // the same points as an own generator
+    EXPECT_TRUE(placed_by_fit(named("koch"), false));
+}
+
 TEST(NamedCurves, EveryOneHasFlagsForEachSegmentAndAUniqueName)
 {
     std::set<std::string> names;
