@@ -81,6 +81,42 @@ TEST(Colours, PalettesByNameAndStops)
     EXPECT_NE(read_palette("red,nope", stops).find("palette stop 2: 'nope' is not a colour"), std::string::npos);
 }
 
+// The names the page offers are the names read_colour and read_palette
+// take, and the ones their messages list.
+TEST(Colours, NamesAreTheOnesRead)
+{
+    const std::vector<std::string> colours = {"black", "white", "yellow", "red", "green", "blue", "cyan", "magenta"};
+    EXPECT_EQ(colour_names(), colours);
+    for (const std::string& name : colour_names()) {
+        rgb c{1, 2, 3};
+        EXPECT_EQ(read_colour(name, c), "") << name;
+    }
+    rgb c;
+    EXPECT_NE(read_colour("nope", c).find("give #rrggbb, #rgb or black, white, yellow, red, green, blue, cyan or magenta"),
+              std::string::npos);
+    const std::vector<std::string> palettes = {"rainbow", "viridis", "magma"};
+    EXPECT_EQ(palette_names(), palettes);
+    std::vector<rgb> stops;
+    for (const std::string& name : palette_names()) {
+        EXPECT_EQ(read_palette(name, stops), "") << name;
+        EXPECT_GE(stops.size(), 2u) << name;
+    }
+    EXPECT_NE(read_palette("plasma", stops).find("give rainbow, viridis, magma or two or more colours"),
+              std::string::npos);
+}
+
+// As many stops as the named tables hold, and no more.
+TEST(Colours, PalettesTakeUpTo256Stops)
+{
+    std::string text = "#000000";
+    for (int i = 1; i < 256; ++i)
+        text += ",#ffffff";
+    std::vector<rgb> stops;
+    EXPECT_EQ(read_palette(text, stops), "");
+    EXPECT_EQ(stops.size(), 256u);
+    EXPECT_EQ(read_palette(text + ",#ffffff", stops), "a palette takes at most 256 stops");
+}
+
 // Each named palette pinned at enough points to catch a stop out of
 // place. Rainbow: its six stops on the hue circle at t = k/5, and
 // halfway between each two, where the one component that changes is

@@ -244,6 +244,40 @@ TEST(NamedCurves, Dimensions)
     EXPECT_TRUE(std::isnan(similarity_dimension(own({{0, 0}, {0.5, 0.9}, {1, 0}}))));  // sides of 1.03
 }
 
+// The letters of the flags, in the editor's turn, and their bits, as
+// the copies take them: m mirrors, r reverses, b does both.
+TEST(Flags, LettersAndTheirBits)
+{
+    std::string letters;
+    for (const flag_letter& f : flag_letters) {
+        letters += f.letter;
+        EXPECT_EQ(flag_bits(f.letter), f.bits) << f.letter;
+    }
+    EXPECT_EQ(letters, "prmb");
+    EXPECT_EQ(flag_bits('p'), 0);
+    EXPECT_EQ(flag_bits('m'), orientation_mirrored);
+    EXPECT_EQ(flag_bits('r'), orientation_reversed);
+    EXPECT_EQ(flag_bits('b'), orientation_mirrored | orientation_reversed);
+    EXPECT_EQ(flag_bits('x'), 0);
+}
+
+// koch-render places every curve by a fit but a preset drawn as the
+// viewer draws it.
+TEST(Flags, EveryCurveButAPlainPresetIsFitted)
+{
+    curve c = preset_curve(1);
+    EXPECT_FALSE(placed_by_fit(c, true));
+    c.flags = "pppp";
+    EXPECT_FALSE(placed_by_fit(c, true));
+    c.flags = "pmpp";
+    EXPECT_TRUE(placed_by_fit(c, true));
+    c.flags = "";
+    c.initiator = {{0, 0}, {1, 0}};
+    EXPECT_TRUE(placed_by_fit(c, true));
+    EXPECT_TRUE(placed_by_fit(preset_curve(1), false));  // the same points as an own generator
+    EXPECT_TRUE(placed_by_fit(named("koch"), false));
+}
+
 TEST(NamedCurves, EveryOneHasFlagsForEachSegmentAndAUniqueName)
 {
     std::set<std::string> names;

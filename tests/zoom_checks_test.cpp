@@ -333,6 +333,30 @@ TEST(Checks, AGeneratorThatBarelyContractsIsRefusedAtDepthPixel)
     EXPECT_EQ(zoom::check_view(c, v), "");
 }
 
+// The levels down to the pixel: a part of 1000 pixels shrinking by half
+// a level reaches a pixel after log2(1000) = 9.97 levels. A generator
+// barely contracts from a longest step of 3/4: 24.01 levels below the
+// picture's diagonal of 1000 pixels, where 0.74 needs 22.9.
+TEST(Checks, LevelsToThePixelAndGeneratorsThatBarelyContract)
+{
+    zoom::disk_bound b;
+    b.ratio = 0.5;
+    EXPECT_NEAR(zoom::levels_to_pixel(b, 1000), std::log2(1000.0), 1e-12);
+    EXPECT_NEAR(zoom::levels_to_pixel(b, 0.1), 1, 1e-12);  // a part under 2 pixels: as one of 2
+    EXPECT_FALSE(zoom::barely_contracts(b));
+    b.ratio = 0.75;
+    EXPECT_TRUE(zoom::barely_contracts(b));
+    b.ratio = 0.74;
+    EXPECT_FALSE(zoom::barely_contracts(b));
+    b.ratio = 1;  // no contraction at all
+    EXPECT_FALSE(zoom::barely_contracts(b));
+    // The bound of a curve gives its longest step over the base.
+    zoom::curve c;
+    c.points = {{0, 0}, {0.5, 0.6}, {1, 0}};
+    EXPECT_NEAR(zoom::bound_of(copies_of(c), 0).ratio, std::hypot(0.5, 0.6), 1e-15);
+    EXPECT_TRUE(zoom::barely_contracts(zoom::bound_of(copies_of(c), 0)));
+}
+
 // Koch's curve lies on or above y = 0, meeting it on [0, 1/3] and
 // [2/3, 1] only (the middle third is the bump): the nearest point to one
 // below its middle is (1/3, 0) or (2/3, 0), at the same distance; to a

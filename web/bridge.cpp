@@ -1,21 +1,44 @@
-// What the page's worker calls: a handful of C functions over the same
-// curve code as the desktop viewer and koch-render. The curve comes
-// with each call, as a value; the caller owns every buffer, and text
-// answers stay readable until the next call.
+// What the page calls: a handful of C functions over the same curve code
+// as the desktop viewer and koch-render, called by the worker that draws
+// and, for the facts, by the page itself.
+//
+// Every call returns "" when it did its work, or one line saying why it
+// could not. Its results go into buffers that the caller owns and passes
+// in; a text result (an SVG, the facts as JSON) stays in the engine's
+// memory until the next call, and the caller's buffer gets its address
+// and its length in bytes, text[0] and text[1].
+//
+// A curve crosses in one layout of numbers, in both directions: the
+// curves of the facts come in it, and every call that draws or asks
+// about a curve takes it in it.
+//   [0]            the preset it comes from, 1 .. the number of presets,
+//                  or 0 (an own generator, a named curve)
+//   [1], [2], [3]  its placement: ox, oy (the pixel of curve point 0,0)
+//                  and scale (pixels per curve unit); a scale of 0 has
+//                  the engine place it as koch-render does, and the
+//                  calls that place it write the placement back here
+//   [4]            n, its generator's points, then x, y of each
+//   then           the flag of each of its n - 1 segments, as the bits of
+//                  the facts' flags (0 plain)
+//   then           m, its initiator's points (0: none), then x, y of each
+#include "bridge.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "curve/fit.h"
 #include "curve/copies.h"
+#include "curve/fit.h"
 #include "curve/limits.h"
-#include "curve/named.h"
 #include "curve/palette.h"
 #include "curve/presets.h"
+#include "facts.h"
 #include "draw/stage.h"
 #include "draw/svg.h"
 #include "zoom/plan.h"
@@ -23,58 +46,70 @@
 
 namespace {
 
-drawing stage_pixels;  // the last stage drawn; kept to reuse its memory
-drawing band_pixels;   // the last band drawn, the same
+std::string why_not;  // the last call's refusal, readable until the next call
+std::string text;     // the last call's text result, as long
 
-// The text of the last answer: an SVG, or why a call failed. Kept until
-// the next call so that the caller can read it.
-std::string answer;
-std::vector<double> preset_numbers;  // ox, oy, scale, n, then x, y of each
-
-const char* result(std::string text)
+const char* result(std::string why)
 {
-    answer = std::move(text);
-    return answer.c_str();
+    why_not = std::move(why);
+    return why_not.c_str();
 }
 
-// A curve as the caller gives it: numbers[0] = n points, placed by
-// numbers[1 .. 3] (ox, oy, scale), then x, y of each point, the flag of
-// each of the n - 1 segments (0 plain, 1 mirrored, 2 reversed, 3 both),
-// the number m of initiator points (0: none) and x, y of each. Reads
-// all but the placement; returns "" or why not.
-std::string shape_of(const double* numbers, curve& c)
+// Hands the caller a text result: its address and length into out[0], out[1].
+const char* text_result(std::string t, double* out)
 {
-    const double n = numbers[0];
-    if (!(n >= points_min && n <= points_max))
+    text = std::move(t);
+    out[0] = static_cast<double>(reinterpret_cast<std::uintptr_t>(text.data()));
+    out[1] = static_cast<double>(text.size());
+    return result("");
+}
+
+bool whole_within(double v, double low, double high)
+{
+    return v >= low && v <= high && v == std::floor(v);
+}
+
+// The curve in `numbers` but its placement, and the preset it comes
+// from; returns "" or why not.
+std::string shape_of(const double* numbers, curve& c, int& preset)
+{
+    if (!whole_within(numbers[0], 0, static_cast<double>(std::size(presets))))
+        return "the curve's preset is not 0 to " + std::to_string(std::size(presets));
+    preset = static_cast<int>(numbers[0]);
+    if (!whole_within(numbers[4], points_min, points_max))
         return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) + " points";
-    const int count = static_cast<int>(n);
+    const int count = static_cast<int>(numbers[4]);
+    const double* at = numbers + 5;
     c.points.clear();
-    for (int i = 0; i < count; ++i)
-        c.points.push_back({numbers[4 + 2 * i], numbers[5 + 2 * i]});
-    const double* flags = numbers + 4 + 2 * count;
+    for (int i = 0; i < count; ++i, at += 2)
+        c.points.push_back({at[0], at[1]});
     c.flags.clear();
-    for (int i = 0; i + 1 < count; ++i) {
-        if (!(flags[i] >= 0 && flags[i] <= 3))
-            return "a flag is not one of p, r, m, b";
-        c.flags += "pmrb"[static_cast<int>(flags[i])];
+    for (int i = 0; i + 1 < count; ++i, ++at) {
+        const auto letter = std::find_if(std::begin(flag_letters), std::end(flag_letters),
+                                         [at](const flag_letter& f) { return f.bits == *at; });
+        if (letter == std::end(flag_letters))
+            return "a segment's flag is not the bits of one of the flags";
+        c.flags += letter->letter;
     }
-    const double m = flags[count - 1];
-    if (!(m == 0 || (m >= 2 && m <= static_cast<double>(initiator_points_max))))
+    if (!(*at == 0 || whole_within(*at, 2, static_cast<double>(initiator_points_max))))
         return "an initiator needs 2 to " + std::to_string(initiator_points_max) + " points";
+    const int m = static_cast<int>(*at++);
     c.initiator.clear();
-    for (int i = 0; i < static_cast<int>(m); ++i)
-        c.initiator.push_back({flags[count + 2 * i], flags[count + 1 + 2 * i]});
+    for (int i = 0; i < m; ++i, at += 2)
+        c.initiator.push_back({at[0], at[1]});
     return check_shape(c);
 }
 
-// The curve in `numbers` (see shape_of) for a view of `depth`, which
-// must be a stage that koch-render draws. A scale of 0 asks for the
-// placement that koch-render gives an own generator in a view of
-// `depth`: by that stage, or by its default stage at depth pixel; it is
-// written back. Returns "" or why not.
+// The curve in `numbers` for a view or a stage of `depth` (depth_pixel:
+// down to the pixel), which must be a stage that koch-render draws,
+// placed: by the placement it carries or, with a scale of 0, as
+// koch-render places it: a preset drawn as the viewer draws it by its
+// own, any other curve by a fit of that stage, or of its default stage
+// at depth_pixel. That placement is written back. Returns "" or why not.
 std::string curve_of(double* numbers, int depth, curve& c)
 {
-    if (std::string why = shape_of(numbers, c); !why.empty())
+    int preset = 0;
+    if (std::string why = shape_of(numbers, c, preset); !why.empty())
         return why;
     if (depth != zoom::depth_pixel)  // koch-render's one rule, placed or not
         if (std::string why = check_stage(c, depth); !why.empty())
@@ -85,9 +120,15 @@ std::string curve_of(double* numbers, int depth, curve& c)
         c.scale = numbers[3];
         return "";
     }
-    const int stage = depth == zoom::depth_pixel ? curve_default_depth(c) : depth;
-    if (std::string why = fit_curve(c, stage); !why.empty())
-        return why;
+    if (placed_by_fit(c, preset != 0)) {
+        if (std::string why = fit_curve(c, depth == zoom::depth_pixel ? curve_default_depth(c) : depth); !why.empty())
+            return why;
+    } else {
+        const curve own = preset_curve(preset);
+        c.ox = own.ox;
+        c.oy = own.oy;
+        c.scale = own.scale;
+    }
     numbers[1] = c.ox;
     numbers[2] = c.oy;
     numbers[3] = c.scale;
@@ -118,8 +159,7 @@ std::string colouring_of(const char* text, colouring& col)
     return "";
 }
 
-zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text,
-                   int depth)
+zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text, int depth)
 {
     zoom::view v;
     v.width = width;
@@ -129,6 +169,19 @@ zoom::view view_of(int width, int height, const char* cx, const char* cy, const 
     v.zoom = zoom_text;
     v.depth = depth;
     return v;
+}
+
+// The engine's three drawings, each in a function of its own.
+
+drawing stage_pixels;  // the last stage drawn; kept to reuse its memory
+drawing band_pixels;   // the last band drawn, the same
+
+std::string draw_stage_pixels(const curve& c, int depth, unsigned char* out)
+{
+    if (std::string why = draw_stage(c, depth, colouring{}, stage_pixels); !why.empty())
+        return why;
+    std::copy(stage_pixels.lit.begin(), stage_pixels.lit.end(), out);
+    return "";
 }
 
 // The plan of the frame being drawn, and what it was made for: a frame
@@ -149,10 +202,9 @@ bool same_frame(const curve& c, const zoom::view& v)
            v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth;
 }
 
-// Rows top .. bottom - 1 of the view into band_pixels, from the frame's
-// plan.
-std::string band_of(const curve& c, const zoom::view& v, int top, int bottom, const colouring& col,
-                    std::int64_t max_parts, zoom::stats& st)
+// Rows top .. bottom - 1 of the view in RGBA, from the frame's plan.
+std::string draw_band(const curve& c, const zoom::view& v, int top, int bottom, std::uint8_t* rgba,
+                      zoom::stats& st, double max_parts, const colouring& col)
 {
     if (!same_frame(c, v)) {
         last_plan.made = false;
@@ -162,100 +214,78 @@ std::string band_of(const curve& c, const zoom::view& v, int top, int bottom, co
         last_plan.v = v;
         last_plan.made = true;
     }
-    return zoom::draw_band(last_plan.p, top, bottom, col, band_pixels, st, max_parts);
+    if (std::string why = zoom::draw_band(last_plan.p, top, bottom, col, band_pixels, st,
+                                          static_cast<std::int64_t>(max_parts));
+        !why.empty())
+        return why;
+    paint_pixels(band_pixels, col, 4, rgba);
+    return "";
+}
+
+std::string view_svg(const curve& c, const zoom::view& v, const colouring& col, std::string& svg_text)
+{
+    std::ostringstream svg;
+    if (std::string why = write_view_svg(svg, c, v, {}, col); !why.empty())
+        return why;
+    svg_text = std::move(svg).str();
+    return "";
 }
 
 }  // namespace
 
+void append_curve(std::vector<double>& numbers, const curve& c, int preset)
+{
+    const bool placed = !placed_by_fit(c, preset != 0);
+    numbers.insert(numbers.end(), {static_cast<double>(preset), placed ? c.ox : 0, placed ? c.oy : 0,
+                                   placed ? c.scale : 0, static_cast<double>(c.points.size())});
+    for (const point& q : c.points)
+        numbers.insert(numbers.end(), {q.x, q.y});
+    for (std::size_t i = 0; i + 1 < c.points.size(); ++i)
+        numbers.push_back(c.flags.empty() ? 0 : flag_bits(c.flags[i]));
+    numbers.push_back(static_cast<double>(c.initiator.size()));
+    for (const point& q : c.initiator)
+        numbers.insert(numbers.end(), {q.x, q.y});
+}
+
 extern "C" {
 
-// The limits that the page holds its input to, koch-render's own, as
-// numbers: points_min, points_max, depth_max, size_max, the characters
-// of a decimal, zoom_min, zoom_max, svg_segments_max, leaves_max,
-// leaves_default, picture_width, picture_height, initiator_points_max,
-// view_parts_max.
-EMSCRIPTEN_KEEPALIVE const double* koch_limits()
+// The engine's facts (facts.h) as JSON text.
+EMSCRIPTEN_KEEPALIVE const char* koch_facts(double* out_text)
 {
-    static const double limits[] = {points_min, points_max, depth_max, size_max,
-                                    static_cast<double>(decimal_text_max), zoom_min, zoom_max,
-                                    svg_segments_max, leaves_max, leaves_default,
-                                    picture_width, picture_height,
-                                    static_cast<double>(initiator_points_max),
-                                    static_cast<double>(view_parts_max)};
-    return limits;
+    return text_result(engine_facts(), out_text);
 }
 
-// Deepest stage of preset k (is_preset(k)), or 0 for any other k.
-EMSCRIPTEN_KEEPALIVE int koch_preset_depth(int k)
+// The facts of the curve in `numbers` (facts.h) as JSON text; its
+// placement is not read. Quick: no stage is walked.
+EMSCRIPTEN_KEEPALIVE const char* koch_curve_facts(const double* numbers, double* out_text)
 {
-    return is_preset(k) ? presets[k - 1].nmax : 0;
+    curve c;
+    int preset = 0;
+    if (std::string why = shape_of(numbers, c, preset); !why.empty())
+        return result(why);
+    return text_result(curve_facts(c, preset), out_text);
 }
 
-// Writes stage `depth` of preset k into `out`, 800 x 600 bytes, rows
-// from the top, 1 where the curve is: the pixels of `koch-render -p k
-// -d depth`. Returns 0, or -1 for a preset or depth out of range.
-EMSCRIPTEN_KEEPALIVE int koch_preset_stage(int k, int depth, unsigned char* out)
+// Stage `depth` of the curve in `numbers` into `out`, picture_width x
+// picture_height bytes, rows from the top, 1 where the curve is: the
+// pixels of koch-render's stage of it.
+EMSCRIPTEN_KEEPALIVE const char* koch_stage(double* numbers, int depth, unsigned char* out)
 {
-    if (!is_preset(k) || depth < 0 || depth > presets[k - 1].nmax)
-        return -1;
-    if (!draw_stage(preset_curve(k), depth, colouring{}, stage_pixels).empty())
-        return -1;
-    std::copy(stage_pixels.lit.begin(), stage_pixels.lit.end(), out);
-    return 0;
-}
-
-// The named curves, one per line: name, a tab, a few words.
-EMSCRIPTEN_KEEPALIVE const char* koch_named_curves()
-{
-    std::string list;
-    for (const named_curve& n : named_curves())
-        list += n.name + "\t" + n.about + "\n";
-    return result(list);
-}
-
-// Named curve i (from 0, in the order of koch_named_curves) as numbers:
-// n, then n x, y pairs, the n - 1 flags (as curve_of takes them), m and
-// m x, y pairs of its initiator; null for any other i.
-EMSCRIPTEN_KEEPALIVE const double* koch_named_curve(int i)
-{
-    if (i < 0 || i >= static_cast<int>(named_curves().size()))
-        return nullptr;
-    const curve& c = named_curves()[static_cast<std::size_t>(i)].c;
-    preset_numbers = {static_cast<double>(c.points.size())};
-    for (const point& q : c.points)
-        preset_numbers.insert(preset_numbers.end(), {q.x, q.y});
-    for (const char f : c.flags)
-        preset_numbers.push_back(flag_bits(f));
-    preset_numbers.push_back(static_cast<double>(c.initiator.size()));
-    for (const point& q : c.initiator)
-        preset_numbers.insert(preset_numbers.end(), {q.x, q.y});
-    return preset_numbers.data();
-}
-
-// Preset k (is_preset(k)) as the numbers of a curve: ox, oy, scale, n, then
-// n x, y pairs; null for any other k.
-EMSCRIPTEN_KEEPALIVE const double* koch_preset_curve(int k)
-{
-    if (!is_preset(k))
-        return nullptr;
-    const curve c = preset_curve(k);
-    preset_numbers = {c.ox, c.oy, c.scale, static_cast<double>(c.points.size())};
-    for (const point& q : c.points) {
-        preset_numbers.push_back(q.x);
-        preset_numbers.push_back(q.y);
-    }
-    return preset_numbers.data();
+    curve c;
+    if (depth == zoom::depth_pixel)
+        return result("a stage is 0 to " + std::to_string(depth_max));
+    if (std::string why = curve_of(numbers, depth, c); !why.empty())
+        return result(why);
+    return result(draw_stage_pixels(c, depth, out));
 }
 
 // Rows top .. bottom - 1 of one frame of the explorer, a band of it or
-// all of it: the view of the curve in `numbers` (see curve_of; its
-// placement written back when asked for) checked and drawn with one plan
-// into `rgba`, width x (bottom - top) x 4 bytes, yellow on opaque black
-// or in `colours` (see colouring_of), stopping after max_parts parts (0:
-// no bound). The bands of a frame put together are the frame. stats gets
-// complete (1 or 0), parts, lit pixels and the curve's similarity
-// dimension (NaN when it does not contract). Returns "" or why the view
-// cannot be drawn, `rgba` untouched then.
+// all of it: the view of the curve in `numbers` checked and drawn with
+// one plan into `rgba`, width x (bottom - top) x 4 bytes, yellow on
+// opaque black or in `colours` (see colouring_of), stopping after
+// max_parts parts (0: no bound). The bands of a frame put together are
+// the frame. stats gets complete (1 or 0), parts and lit pixels. `rgba`
+// is untouched when the view cannot be drawn.
 EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
                                             const char* cy, const char* zoom_text, int depth, const char* colours,
                                             int top, int bottom, double max_parts, std::uint8_t* rgba,
@@ -268,27 +298,22 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
     if (std::string why = colouring_of(colours, col); !why.empty())
         return result(why);
     zoom::stats st;
-    if (std::string why = band_of(c, view_of(width, height, cx, cy, zoom_text, depth), top, bottom, col,
-                                  static_cast<std::int64_t>(max_parts), st);
-        !why.empty())
+    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
+    if (std::string why = draw_band(c, v, top, bottom, rgba, st, max_parts, col); !why.empty())
         return result(why);
-    paint_pixels(band_pixels, col, 4, rgba);
     stats[0] = st.complete ? 1 : 0;
     stats[1] = static_cast<double>(st.parts);
     stats[2] = static_cast<double>(st.lit);
-    stats[3] = similarity_dimension(c);
     return result("");
 }
 
-// The view as koch-render's SVG file: sets size[0] to 1 and size[1] to
-// the text's bytes and returns the text; or sets size[0] to 0 and
-// returns why there is none (a view that cannot be drawn, more than
-// svg_segments_max segments or view_parts_max parts).
+// The view as koch-render's SVG file, as text; refused for a view that
+// cannot be drawn, of more than svg_segments_max segments or
+// view_parts_max parts.
 EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int height, const char* cx,
                                                const char* cy, const char* zoom_text, int depth, const char* colours,
-                                               double* size)
+                                               double* out_text)
 {
-    size[0] = 0;
     curve c;
     if (std::string why = curve_of(numbers, depth, c); !why.empty())
         return result(why);
@@ -298,29 +323,15 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
     if (std::string why = zoom::check_view(c, v); !why.empty())
         return result(why);
-    answer.clear();  // its memory for the text
-    std::ostringstream svg;
-    if (std::string why = write_view_svg(svg, c, v, {}, col); !why.empty())
+    text = std::string();  // the last text's memory, free for the new one
+    std::string svg;
+    if (std::string why = view_svg(c, v, col, svg); !why.empty())
         return result(why);
-    result(std::move(svg).str());
-    size[0] = 1;
-    size[1] = static_cast<double>(answer.size());
-    return answer.c_str();
-}
-
-// Whether stage `depth` of the curve in `numbers` (see shape_of; its
-// placement is not read) can be drawn: "", or why not, as koch_frame
-// and koch-render would refuse it. Quick: no stage is walked.
-EMSCRIPTEN_KEEPALIVE const char* koch_check_stage(const double* numbers, int depth)
-{
-    curve c;
-    if (std::string why = shape_of(numbers, c); !why.empty())
-        return result(why);
-    return result(check_stage(c, depth));
+    return text_result(std::move(svg), out_text);
 }
 
 // The curve point nearest to (x, y), curve units, into out[0], out[1]:
-// where "back to the curve" goes. Returns "" or why there is none.
+// where "back to the curve" goes.
 EMSCRIPTEN_KEEPALIVE const char* koch_nearest(double* numbers, double x, double y, double* out)
 {
     curve c;

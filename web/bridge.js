@@ -1,17 +1,62 @@
 // One instance of the WebAssembly build of bridge.cpp, with what its C
-// functions take and give marshalled: memory reused between calls, text
-// and a curve's numbers. The worker draws through one; the page holds
-// one of its own for the answers it needs at once, such as the stages a
-// curve can be drawn to, without a round trip to a busy worker.
+// functions take and give marshalled: memory reused between calls, text,
+// and curves. The worker draws through one; the page holds one of its
+// own for the engine's facts, asked for at once where they are needed.
+//
+// Every call of the engine answers '' or why it could not (call()
+// below); results come back in memory that the caller passes in.
+//
+// A curve on the page is {preset, points, flags, initiator, placement}:
+// the preset it comes from (1 .. the number of presets, or 0), its
+// generator's points [[x, y], ...], one flag letter a segment ('' for
+// all plain), its initiator [[x, y], ...] or null, and its placement
+// {ox, oy, scale} or null for one the engine works out. Across the
+// bridge it is one array of numbers, in both directions:
+//   preset, ox, oy, scale (0: to be placed; written back once placed),
+//   n, then x, y of each of its n points,
+//   the bits of each of its n - 1 segments' flags (the facts' flags),
+//   m, then x, y of each of its initiator's m points (0: none).
 
-// The bits of each flag letter, as bridge.cpp's shape_of reads them.
-const flag_bits = {p: 0, m: 1, r: 2, b: 3};
+// The curve as numbers; `flags` are the facts' flags.
+export function curve_numbers(curve, flags) {
+    const p = curve.placement;
+    const bits = (letter) => flags.find((f) => f.letter === letter)?.bits ?? -1;
+    const segments = curve.points.length - 1;
+    const initiator = curve.initiator ?? [];
+    return [curve.preset ?? 0, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, curve.points.length,
+            ...curve.points.flat(),
+            ...Array.from({length: segments}, (_, i) => (curve.flags ? bits(curve.flags[i]) : 0)),
+            initiator.length, ...initiator.flat()];
+}
+
+// The curve of numbers in that layout; the flags '' when all are plain.
+export function curve_of(numbers, flags) {
+    let at = 0;
+    const next = () => numbers[at++];
+    const pairs = (count) => Array.from({length: count}, () => [next(), next()]);
+    const [preset, ox, oy, scale, n] = [next(), next(), next(), next(), next()];
+    const points = pairs(n);
+    const letters = Array.from({length: n - 1}, () => {
+        const b = next();
+        return flags.find((f) => f.bits === b).letter;
+    });
+    const initiator = pairs(next());
+    return {preset, points, flags: letters.every((l) => l === flags[0].letter) ? '' : letters.join(''),
+            initiator: initiator.length ? initiator : null, placement: scale ? {ox, oy, scale} : null};
+}
 
 export class Bridge {
-    // engine: the instantiated module (koch_engine.js).
+    // engine: the instantiated module (koch_engine.js). Reads the
+    // engine's facts at once: {limits, depth_pixel, flags, presets,
+    // curves, colours, palettes}, the curves as page curves.
     constructor(engine) {
         this.engine = engine;
         this.areas = new Map();  // name -> {at, bytes}: engine memory reused between requests
+        const facts = JSON.parse(this.text_call('facts'));
+        for (const list of [facts.presets, facts.curves])
+            for (const item of list)
+                item.curve = curve_of(item.curve, facts.flags);
+        this.facts = facts;
     }
 
     // Engine memory of at least `bytes` for one use, kept for the next.
@@ -43,25 +88,46 @@ export class Bridge {
         return new TextDecoder().decode(heap.subarray(at, end));
     }
 
-    // The curve's numbers in engine memory (bridge.cpp's shape_of and
-    // curve_of): n, ox, oy, scale (0: to be placed), x, y of each point,
-    // each segment's flag, then the initiator's m points (0: none) and
-    // x, y of each.
+    // Calls the engine's koch_NAME with `args`; returns '' or why not.
+    call(name, ...args) {
+        return this.js_string(this.engine[`_koch_${name}`](...args));
+    }
+
+    // Calls koch_NAME, whose result is text, with `args` and the text's
+    // place; returns the text's bytes, a copy. Throws Error(why) when
+    // the engine refuses.
+    bytes_call(name, ...args) {
+        const place = this.area('text', 2 * 8);
+        const why = this.call(name, ...args, place);
+        if (why)
+            throw new Error(why);
+        const [at, length] = this.engine.HEAPF64.subarray(place / 8, place / 8 + 2);
+        return this.engine.HEAPU8.slice(at, at + length);
+    }
+
+    text_call(name, ...args) {
+        return new TextDecoder().decode(this.bytes_call(name, ...args));
+    }
+
+    // The curve's numbers in engine memory; the engine may write its
+    // placement back there (placement_at).
     curve_numbers(curve) {
-        const p = curve.placement;
-        const segments = curve.points.length - 1;
-        const flags = Array.from({length: segments}, (_, i) => flag_bits[curve.flags?.[i] ?? 'p'] ?? -1);
-        const initiator = curve.initiator ?? [];
-        const numbers = [curve.points.length, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, ...curve.points.flat(),
-                         ...flags, initiator.length, ...initiator.flat()];
+        const numbers = curve_numbers(curve, this.facts.flags);
         const at = this.area('curve', 8 * numbers.length);
         this.engine.HEAPF64.set(numbers, at / 8);
         return at;
     }
 
-    // Why stage `depth` of the curve cannot be drawn, or '': the
-    // engine's own rule and words.
-    check_stage(curve, depth) {
-        return this.js_string(this.engine._koch_check_stage(this.curve_numbers(curve), depth));
+    placement_at(at) {
+        const [ox, oy, scale] = this.engine.HEAPF64.subarray(at / 8 + 1, at / 8 + 4);
+        return {ox, oy, scale};
+    }
+
+    // The engine's facts of a curve (facts.h): {segments, fitted,
+    // plain_copies, stages, deepest_stage, dimension, longest_step,
+    // barely_contracts, parts_to_pixel}. Throws Error(why) for a curve
+    // that is not one.
+    curve_facts(curve) {
+        return JSON.parse(this.text_call('curve_facts', this.curve_numbers(curve)));
     }
 }

@@ -3,16 +3,15 @@
 // to add a point in its middle, select a handle and press Delete to
 // remove it; arrow keys move the selected point; as many points as
 // koch-render takes (the engine's points_min to points_max). A click on
-// a segment turns its copy of the curve: plain, reversed, mirrored, both,
-// and plain again; each segment shows its copy's direction (an arrow)
-// and the side it bends to (a tick). Calls on_change(points, flags) with
-// the new points and flags after each edit.
+// a segment turns its copy of the curve to the engine's next flag (its
+// facts' flags in turn, plain first, and plain again after the last);
+// each segment shows its copy's direction (an arrow) and the side it
+// bends to (a tick). Calls on_change(points, flags) with the new points
+// and flags after each edit.
 
 const svg_ns = 'http://www.w3.org/2000/svg';
 const width = 280, height = 180;  // the drawing, in its own pixels
 const step = 0.01;                // arrow-key move, curve units
-const next_flag = {p: 'r', r: 'm', m: 'b', b: 'p'};
-const flag_names = {p: 'plain', r: 'reversed', m: 'mirrored', b: 'reversed and mirrored'};
 
 function element(name, attributes) {
     const e = document.createElementNS(svg_ns, name);
@@ -25,9 +24,12 @@ function element(name, attributes) {
 const tidy = (v) => Math.round(v * 1000) / 1000;
 
 export class Editor {
-    constructor(parent, {points_min, points_max}, on_change) {
+    // limits and flags are the engine's facts.
+    constructor(parent, {limits: {points_min, points_max}, flags}, on_change) {
         this.points_min = points_min;
         this.points_max = points_max;
+        this.kinds = new Map(flags.map((f, i) => [f.letter, {...f, next: flags[(i + 1) % flags.length].letter}]));
+        this.plain = flags[0].letter;
         this.on_change = on_change;
         this.points = [];
         this.flags = [];  // one letter per segment
@@ -41,7 +43,7 @@ export class Editor {
     // Shows the points and flags ('' for all plain), fitting the drawing
     // around them.
     set(points, flags = '') {
-        const letters = Array.from({length: points.length - 1}, (_, i) => flags[i] ?? 'p');
+        const letters = Array.from({length: points.length - 1}, (_, i) => flags[i] ?? this.plain);
         if (JSON.stringify(points) === JSON.stringify(this.points) && letters.join('') === this.flags.join(''))
             return;  // the editor's own edit coming back
         const focused = [...this.svg.querySelectorAll('.handle')].indexOf(document.activeElement);
@@ -76,9 +78,9 @@ export class Editor {
         this.on_change(this.points.map(([x, y]) => [x, y]), this.flags.join(''));
     }
 
-    // Segment i's copy: plain, reversed, mirrored, both, in turn.
+    // Segment i's copy: the next of the flags, in turn.
     turn(i) {
-        this.flags[i] = next_flag[this.flags[i]];
+        this.flags[i] = this.kinds.get(this.flags[i]).next;
         this.changed();
     }
 
@@ -93,7 +95,7 @@ export class Editor {
             const line = element('line', {x1: x0, y1: y0, x2: x1, y2: y1, class: `segment flag-${flag}`,
                                           'data-segment': i, 'data-flag': flag});
             const title = element('title', {});
-            title.textContent = `segment ${i + 1}: ${flag_names[flag]} copy (click to change)`;
+            title.textContent = `segment ${i + 1}: ${this.kinds.get(flag).meaning} copy (click to change)`;
             line.append(title);
             // A first click waits for a possible second one: a double
             // click adds a point and leaves the copy as it was.
@@ -126,7 +128,7 @@ export class Editor {
         const length = Math.hypot(x1 - x0, y1 - y0);
         if (length < 1e-9)
             return [];
-        const reversed = flag === 'r' || flag === 'b', mirrored = flag === 'm' || flag === 'b';
+        const {reversed, mirrored} = this.kinds.get(flag);
         const [ux, uy] = [(x1 - x0) / length * (reversed ? -1 : 1), (y1 - y0) / length * (reversed ? -1 : 1)];
         const [mx, my] = [(x0 + x1) / 2, (y0 + y1) / 2];
         // Left of the segment as it is drawn, y down: (dy, -dx).

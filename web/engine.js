@@ -14,7 +14,7 @@ export class Engine {
     constructor(count = band_count()) {
         this.next_id = 1;
         this.slots = Array.from({length: count}, () => this.slot());
-        this.ready = this.slots[0].active.ready;  // resolves with {limits, presets, curves} once the first worker has loaded
+        this.ready = this.slots[0].active.ready;  // resolves once the first worker has loaded
     }
 
     // A worker with its spare; pending maps id -> {resolve, reject} for
@@ -33,7 +33,7 @@ export class Engine {
             worker.onmessage = (event) => {
                 const msg = event.data;
                 if (msg.ready)
-                    return resolve({limits: msg.limits, presets: msg.presets, curves: msg.curves});
+                    return resolve();
                 if (msg.failed)
                     return reject(new Error(msg.failed));
                 if (worker === slot.active.worker)
@@ -73,14 +73,14 @@ export class Engine {
     // A 'draw' request of the whole view, drawn in bands of rows handed
     // out in turn to the workers, each taking the next as it answers, and
     // put together: the reply of one worker drawing it all, {width,
-    // height, complete, placement, rgba}. Rejects with the first band
+    // height, complete, placement, lit, rgba}. Rejects with the first band
     // that fails or is cancelled; no worker is then sent another band.
     async draw_bands(request, on_band = () => {}) {
         const {width, height} = request.view;
         const count = Math.min(this.slots.length * bands_per_worker, height);
         const rows = Array.from({length: count + 1}, (_, i) => Math.floor(height * i / count));
         const rgba = new Uint8Array(4 * width * height);
-        let next = 0, done = 0, lit = 0, complete = true, placement = null, dimension = NaN;
+        let next = 0, done = 0, lit = 0, complete = true, placement = null;
         const work = async (index) => {
             while (next < count) {
                 const band = next++;
@@ -89,12 +89,11 @@ export class Engine {
                 complete = complete && reply.complete;
                 on_band(++done, count);
                 placement = reply.placement;
-                dimension = reply.dimension;
                 lit += reply.lit;
             }
         };
         await Promise.all(this.slots.map((_, index) => work(index)));
-        return {width, height, complete, placement, dimension, lit, rgba: rgba.buffer};
+        return {width, height, complete, placement, lit, rgba: rgba.buffer};
     }
 
     // Stops every busy worker mid-frame, all bands of the frame; their

@@ -4,20 +4,23 @@
 // is refused with a short reason. Nothing in it is ever run or shown as
 // markup.
 //
-//   #p=K                                   viewer, preset K (1 .. 8)
+//   #p=K                                   viewer, preset K (1 .. the presets)
 //   #mode=explore&p=K | &g=x,y;x,y;... | &curve=NAME
 //                                          explorer, a preset, an own generator or a named curve
-//                     [&f=LETTERS]         one of p, r, m, b per generator segment
+//                     [&f=LETTERS]         one flag letter per generator segment
 //                     [&i=x,y;x,y;...]     the initiator, the figure at stage 0
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
 //                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name
-//                     [&pal=P]             rainbow, viridis, magma or stops rrggbb,rrggbb,...
+//                     [&pal=P]             a palette's name or stops rrggbb,rrggbb,...
+//
+// What a link may hold is the engine's (its facts, bridge.js): the
+// presets, the flag letters, the colours and palettes by name, and
+// koch-render's limits: points_min, points_max, initiator_points_max,
+// depth_max, decimal_text_max (the characters of a centre coordinate, a
+// zoom or a generator coordinate), zoom_min, zoom_max and
+// palette_stops_max.
 
-// The page's own bound on a link, read before anything else. Every other
-// bound is koch-render's, given by the engine (koch_limits() in
-// bridge.cpp): points_min, points_max, depth_max, decimal_text_max (the
-// characters of a centre coordinate, a zoom or a generator coordinate),
-// zoom_min and zoom_max.
+// The page's own bound on a link, read before anything else.
 export const hash_max = 8192;
 
 const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
@@ -27,33 +30,32 @@ export function default_state(mode = 'view') {
             depth: 'pixel', colour: '', background: '', palette: ''};
 }
 
-const colour_names = ['black', 'white', 'yellow', 'red', 'green', 'blue', 'cyan', 'magenta'];
 const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
 
-function read_colour(text, what) {
-    if (!hex_colour.test(text) && !colour_names.includes(text))
+function read_colour(text, what, {colours}) {
+    if (!hex_colour.test(text) && !colours.includes(text))
         refuse(`the ${what} is not a colour (rrggbb, rgb or a name)`);
     return text;
 }
 
-function read_palette(text) {
-    if (['rainbow', 'viridis', 'magma'].includes(text))
+function read_palette(text, {palettes, limits}) {
+    if (palettes.includes(text))
         return text;
     const stops = text.split(',');
-    if (stops.length < 2 || stops.length > 256 || !stops.every((s) => hex_colour.test(s)))
-        refuse('the palette is not rainbow, viridis, magma or 2 to 256 colours rrggbb,rrggbb,...');
+    const most = limits.palette_stops_max;
+    if (stops.length < 2 || stops.length > most || !stops.every((s) => hex_colour.test(s)))
+        refuse(`the palette is not ${palettes.join(', ')} or 2 to ${most} colours rrggbb,rrggbb,...`);
     return text;
 }
 
 // The engine's colours for a state: "LINE;BACKGROUND;PALETTE" as
 // koch-render's --color, --background and --palette take them, or ''
-// for yellow on black.
+// for yellow on black. A palette of stops has commas; a name has none.
 export function colours_of(state) {
     const colour = (c) => (hex_colour.test(c) ? '#' + c : c);
     if (!state.colour && !state.background && !state.palette)
         return '';
-    const palette = ['rainbow', 'viridis', 'magma'].includes(state.palette) || !state.palette
-        ? state.palette : state.palette.split(',').map(colour).join(',');
+    const palette = state.palette.includes(',') ? state.palette.split(',').map(colour).join(',') : state.palette;
     return `${colour(state.colour)};${colour(state.background)};${palette}`;
 }
 
@@ -98,9 +100,10 @@ function read_initiator(text, {initiator_points_max, decimal_text_max}) {
 
 // Flags of the curve's generator segments, as many as it has when the
 // catalogue says how many that is.
-function read_flags(text, segments) {
-    if (!/^[prmb]+$/.test(text))
-        refuse('the flags are not letters p, r, m and b');
+function read_flags(text, segments, {flags}) {
+    const letters = flags.map((f) => f.letter);
+    if (text === '' || ![...text].every((letter) => letters.includes(letter)))
+        refuse(`the flags are not letters ${letters.slice(0, -1).join(', ')} and ${letters.at(-1)}`);
     if (segments !== null && text.length !== segments)
         refuse(`the flags have ${text.length} letters for ${segments} generator segments`);
     return text;
@@ -165,7 +168,14 @@ function fields_of(hash) {
     return fields;
 }
 
-function read(hash, limits, catalogue) {
+function read_preset(text, {presets}) {
+    if (!/^[1-9]\d*$/.test(text) || Number(text) > presets.length)
+        refuse(`the preset is not 1 to ${presets.length}`);
+    return Number(text);
+}
+
+function read(hash, facts, catalogue) {
+    const {limits} = facts;
     if (hash.length > hash_max)
         refuse('the link is too long');
     const state = default_state();
@@ -185,11 +195,8 @@ function read(hash, limits, catalogue) {
         refuse('the link gives both a preset and a generator');
     if (fields.has('curve') && (fields.has('p') || fields.has('g')))
         refuse(`the link gives both a named curve and a ${fields.has('p') ? 'preset' : 'generator'}`);
-    if (fields.has('p')) {
-        if (!/^[1-8]$/.test(fields.get('p')))
-            refuse('the preset is not 1 to 8');
-        state.preset = Number(fields.get('p'));
-    }
+    if (fields.has('p'))
+        state.preset = read_preset(fields.get('p'), facts);
     if (fields.has('g')) {
         state.preset = 0;
         state.generator = read_generator(fields.get('g'), limits);
@@ -202,7 +209,7 @@ function read(hash, limits, catalogue) {
         state.curve = name;
     }
     if (fields.has('f'))
-        state.flags = read_flags(fields.get('f'), segments_of(state, catalogue));
+        state.flags = read_flags(fields.get('f'), segments_of(state, catalogue), facts);
     if (fields.has('i'))
         state.initiator = read_initiator(fields.get('i'), limits);
     if (fields.has('c'))
@@ -212,25 +219,31 @@ function read(hash, limits, catalogue) {
     if (fields.has('d'))
         state.depth = read_depth(fields.get('d'), limits);
     if (fields.has('col'))
-        state.colour = read_colour(fields.get('col'), 'line colour');
+        state.colour = read_colour(fields.get('col'), 'line colour', facts);
     if (fields.has('bg'))
-        state.background = read_colour(fields.get('bg'), 'background');
+        state.background = read_colour(fields.get('bg'), 'background', facts);
     if (fields.has('pal'))
-        state.palette = read_palette(fields.get('pal'));
+        state.palette = read_palette(fields.get('pal'), facts);
     return state;
 }
 
-// Reads a location.hash ('#...' or '') within koch-render's limits, the
-// engine's numbers by name. The catalogue, when given, holds the
-// generator segments of each preset and named curve ({preset_segments:
-// [n, ...], curves: [{name, segments}, ...]}), so that flags of the
-// wrong length and unknown names are refused here. Returns {state,
-// error}: on a refusal, the default view of the mode asked for (if that
-// much could be read) and the reason.
-export function parse_hash(location_hash, limits, catalogue = null) {
+// The generator segments of each preset and named curve in the facts.
+export function catalogue_of({presets, curves}) {
+    return {preset_segments: presets.map((p) => p.curve.points.length - 1),
+            curves: curves.map((c) => ({name: c.name, segments: c.curve.points.length - 1}))};
+}
+
+// Reads a location.hash ('#...' or '') within what the engine's facts
+// allow ({limits, presets, flags, colours, palettes}). The catalogue,
+// when given, holds the generator segments of each preset and named
+// curve ({preset_segments: [n, ...], curves: [{name, segments}, ...]},
+// catalogue_of), so that flags of the wrong length and unknown names are
+// refused here. Returns {state, error}: on a refusal, the default view
+// of the mode asked for (if that much could be read) and the reason.
+export function parse_hash(location_hash, facts, catalogue = null) {
     const hash = location_hash.startsWith('#') ? location_hash.slice(1) : location_hash;
     try {
-        return {state: read(hash, limits, catalogue), error: ''};
+        return {state: read(hash, facts, catalogue), error: ''};
     } catch (e) {
         if (!(e instanceof Refused))
             throw e;

@@ -4,7 +4,8 @@ import {Bridge} from './bridge.js';
 import {Engine} from './engine.js';
 import {Explorer} from './explorer.js';
 import create_engine from './koch_engine.js';
-import {default_state, format_hash, parse_hash} from './hash.js';
+import {catalogue_of, default_state, format_hash, parse_hash} from './hash.js';
+import {preset_buttons} from './toolbar.js';
 import {Viewer} from './viewer.js';
 
 const message = document.getElementById('message');
@@ -12,8 +13,8 @@ const viewer_mode = document.getElementById('viewer-mode');
 const explore_mode = document.getElementById('explore-mode');
 
 let engine = null;
-let known = null;     // the engine's {limits, presets, curves}: koch-render's limits, the presets, the named curves
 let bridge = null;    // the page's own instance of the engine, for answers needed at once
+let known = null;     // the engine's facts (bridge.js): koch-render's limits, the presets, the named curves...
 let catalogue = null; // the generator segments of each preset and named curve, for reading links
 let viewer = null;
 let explorer = null;
@@ -61,10 +62,11 @@ function show_viewer(state) {
     viewer_mode.hidden = false;
     if (!viewer) {
         viewer = new Viewer(document.getElementById('viewer'), document.getElementById('prompt'), engine,
-                            (k) => {
+                            known.presets, (k) => {
                                 write_hash({mode: 'view', preset: k}, true);
                                 viewer.show(k);
                             });
+        preset_buttons(document.getElementById('viewer-presets'), known.presets, 'viewerPreset', false);
         for (const button of document.querySelectorAll('[data-viewer-preset]'))
             button.addEventListener('click', () => {
                 write_hash({mode: 'view', preset: Number(button.dataset.viewerPreset)}, true);
@@ -89,7 +91,7 @@ function make_explorer() {
     const help = document.getElementById('help');
     const editor = document.getElementById('editor');
     const edit_button = document.getElementById('toggle-editor');
-    explorer = new Explorer(explore_mode, engine, {...known, bridge}, {
+    explorer = new Explorer(explore_mode, engine, bridge, {
         on_state: (state, push) => write_hash({...state, mode: 'explore'}, push),
         on_error: (why, good) => {
             // The view cannot be drawn: say why and go back to the last one
@@ -104,7 +106,7 @@ function make_explorer() {
             }
             const link = location.hash;
             say(`This link could not be drawn: ${reason}. Showing the default view; the link stays in the address.`);
-            const {state} = parse_hash(link, known.limits, catalogue);
+            const {state} = parse_hash(link, known, catalogue);
             if (state.mode === 'explore' && state.depth === 'pixel') {
                 const edit = document.createElement('a');
                 edit.href = format_hash({...state, depth: 6});
@@ -146,7 +148,7 @@ function show_explorer(state) {
 function follow_hash() {
     if (location.hash === shown_hash && shown_hash !== '')
         return;
-    const {state, error} = parse_hash(location.hash, known.limits, catalogue);
+    const {state, error} = parse_hash(location.hash, known, catalogue);
     say(error ? `This link could not be used: ${error}. Showing the default view.` : '');
     if (error)
         write_hash(state, 'replace');  // a refused link is not a view to go back to
@@ -166,16 +168,18 @@ async function start() {
     }
     engine = new Engine();
     try {
-        [known, bridge] = await Promise.all([engine.ready, create_engine().then((module) => new Bridge(module))]);
+        [, bridge] = await Promise.all([engine.ready, create_engine().then((module) => new Bridge(module))]);
     } catch (e) {
         say(`The curve engine could not start (${e.message}). This page needs WebAssembly.`);
         return;
     }
-    catalogue = {preset_segments: known.presets.map((c) => c.points.length - 1),
-                 curves: known.curves.map((c) => ({name: c.name, segments: c.points.length - 1}))};
+    known = bridge.facts;
+    catalogue = catalogue_of(known);
     // The help's numbers are the engine's.
     for (const element of document.querySelectorAll('[data-limit]'))
         element.textContent = String(known.limits[element.dataset.limit]);
+    for (const element of document.querySelectorAll('[data-presets]'))
+        element.textContent = String(known.presets.length);
     window.addEventListener('hashchange', follow_hash);
     follow_hash();
 }

@@ -1,33 +1,35 @@
 // Viewer mode: the desktop viewer's animation on an 800 x 600 canvas.
 // Stage 1 stays 1000 ms and every later stage 500 ms, counted from the
 // moment it was put on the canvas, by a timer; the worker draws the next
-// stage meanwhile. Keys: 1-8 a preset, Esc/Q/q stop, any other restart.
+// stage meanwhile. Keys: a preset's number that preset, Esc/Q/q stop,
+// any other restart.
 import {Cancelled} from './engine.js';
 
 const hold_first = 1000;  // ms, stage 1
 const hold_later = 500;   // ms, every later stage
-const prompt_text = 'Press [1]-[8] to switch menu.';
 const prompt_grey = 'rgb(179, 179, 179)';  // 0.7 of full scale, as the desktop's
 
 export class Viewer {
-    constructor(canvas, prompt, engine, on_preset) {
+    // presets are the engine's facts of them.
+    constructor(canvas, prompt, engine, presets, on_preset) {
         this.canvas = canvas;
         this.context = canvas.getContext('2d');
         this.engine = engine;
+        this.presets = presets;
         this.on_preset = on_preset;  // called with k when a key picks preset k
         this.run = 0;                // animation number; replies and timers of older runs are dropped
         this.preset = 1;
-        this.limit = 0;              // the preset's deepest stage
+        this.limit = 0;              // the last stage of the preset's animation
         this.stage = 0;              // stage on screen; 0 before stage 1
         this.due_at = 0;             // page time at which the next stage is due
         this.ready = null;           // {stage, image} drawn and waiting for its turn
-        draw_prompt(prompt);
+        draw_prompt(prompt, `Press [1]-[${presets.length}] to switch menu.`);
     }
 
     // Loads preset k and animates it from stage 1.
     show(k) {
         this.preset = k;
-        this.limit = 0;  // known with the first reply
+        this.limit = this.presets[k - 1].animation_stages;
         this.canvas.dataset.preset = String(k);
         this.restart();
     }
@@ -54,10 +56,9 @@ export class Viewer {
     // both it is drawn and its time has come, whichever is later.
     fetch(n) {
         const run = this.run;
-        this.engine.call({op: 'stage', preset: this.preset, depth: n}).then((reply) => {
+        this.engine.call({op: 'stage', curve: this.presets[this.preset - 1].curve, depth: n}).then((reply) => {
             if (run !== this.run)
                 return;
-            this.limit = reply.limit;
             this.ready = {stage: n, image: new ImageData(new Uint8ClampedArray(reply.rgba), reply.width, reply.height)};
             this.advance(run);
         }, (error) => {
@@ -98,7 +99,7 @@ export class Viewer {
         const k = event.key;
         if (k === 'Escape' || k === 'q' || k === 'Q') {
             this.stop();
-        } else if (k >= '1' && k <= '8' && k.length === 1) {
+        } else if (/^[1-9]$/.test(k) && Number(k) <= this.presets.length) {
             this.on_preset(Number(k));
         } else if (k.length === 1 || k === 'Enter' || k === 'Backspace' || k === 'Delete') {
             this.restart();  // the keys that send a character byte on the desktop
@@ -111,7 +112,7 @@ export class Viewer {
 
 // The prompt at the desktop's raster position (9, 15): the text's
 // baseline-left, in a 9 x 15 monospace face.
-function draw_prompt(canvas) {
+function draw_prompt(canvas, prompt_text) {
     const context = canvas.getContext('2d');
     context.font = '15px "DejaVu Sans Mono", monospace';
     context.fillStyle = prompt_grey;

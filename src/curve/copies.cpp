@@ -7,16 +7,10 @@
 
 int flag_bits(char letter)
 {
-    switch (letter) {
-    case 'm':
-        return orientation_mirrored;
-    case 'r':
-        return orientation_reversed;
-    case 'b':
-        return orientation_mirrored | orientation_reversed;
-    default:
-        return 0;
-    }
+    for (const flag_letter& f : flag_letters)
+        if (f.letter == letter)
+            return f.bits;
+    return 0;
 }
 
 namespace {

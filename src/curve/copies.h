@@ -25,7 +25,22 @@
 constexpr int orientation_mirrored = 1;
 constexpr int orientation_reversed = 2;
 
-// The bits of a flag letter: p 0, m mirrored, r reversed, b both.
+// The letter of each way a segment can carry its copy, its orientation
+// bits and what it means, in the order that the page's editor turns a
+// segment through them: plain, reversed, mirrored, both.
+struct flag_letter {
+    char letter;
+    int bits;
+    const char* meaning;
+};
+inline constexpr flag_letter flag_letters[] = {
+    {'p', 0, "plain"},
+    {'r', orientation_reversed, "reversed"},
+    {'m', orientation_mirrored, "mirrored"},
+    {'b', orientation_reversed | orientation_mirrored, "reversed and mirrored"},
+};
+
+// The bits of a flag letter (flag_letters); 0 for any other letter.
 int flag_bits(char letter);
 
 struct copies {

@@ -44,6 +44,11 @@ bool is_plain(const curve& c)
     return c.initiator.empty() && c.flags.find_first_not_of('p') == std::string::npos;
 }
 
+bool placed_by_fit(const curve& c, bool from_preset)
+{
+    return !from_preset || !is_plain(c);
+}
+
 std::vector<point> figure_of(const curve& c)
 {
     if (!c.initiator.empty())

@@ -44,6 +44,13 @@ std::string check_shape(const curve& c);
 // built-in curves (presets.h).
 curve preset_curve(int k);
 
+// Whether a curve with no placement given is placed by a fit of its
+// stage into the picture (fit.h) rather than by the placement it comes
+// with: every curve but a preset drawn as the viewer draws it (is_plain).
+// `from_preset`: c is a preset's curve, perhaps with flags or an
+// initiator of its own.
+bool placed_by_fit(const curve& c, bool from_preset);
+
 // Leaf segments of a stage: segments to the power of depth. Exact while
 // below 2^53, which covers every limit it is compared with.
 double leaves_at(int segments, int depth);

@@ -66,3 +66,6 @@ constexpr std::size_t frames_in_flight_bytes = std::size_t{256} << 20;
 
 // Parts of one frame of a view before it is given up.
 constexpr long long view_parts_max = 400'000'000;
+
+// Colours of a palette given as stops: as many as viridis and magma hold.
+constexpr std::size_t palette_stops_max = 256;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <tuple>
 
+#include "curve/limits.h"
+
 rgb colouring::at(double t) const
 {
     if (single())
@@ -115,17 +117,57 @@ int hex_digit(char c)
     return -1;
 }
 
+// The colours known by name.
+const struct {
+    const char* name;
+    rgb c;
+} named_colours[] = {{"black", {0, 0, 0}},    {"white", {255, 255, 255}}, {"yellow", {255, 255, 0}},
+                     {"red", {255, 0, 0}},    {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},
+                     {"cyan", {0, 255, 255}}, {"magenta", {255, 0, 255}}};
+
+// The hue circle at full saturation from red round to magenta, before it
+// comes back to red.
+const rgb rainbow[] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
+
+// The palettes known by name, and their stops.
+const struct {
+    const char* name;
+    const rgb* stops;
+    std::size_t count;
+} named_palettes[] = {{"rainbow", rainbow, std::size(rainbow)},
+                      {"viridis", colour_tables::viridis, std::size(colour_tables::viridis)},
+                      {"magma", colour_tables::magma, std::size(colour_tables::magma)}};
+
+// The names as a message lists them: "a, b or c".
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 }  // namespace
+
+std::vector<std::string> colour_names()
+{
+    std::vector<std::string> names;
+    for (const auto& n : named_colours)
+        names.push_back(n.name);
+    return names;
+}
+
+std::vector<std::string> palette_names()
+{
+    std::vector<std::string> names;
+    for (const auto& p : named_palettes)
+        names.push_back(p.name);
+    return names;
+}
 
 std::string read_colour(const std::string& text, rgb& c)
 {
-    static const struct {
-        const char* name;
-        rgb c;
-    } names[] = {{"black", {0, 0, 0}},     {"white", {255, 255, 255}}, {"yellow", {255, 255, 0}},
-                 {"red", {255, 0, 0}},     {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},
-                 {"cyan", {0, 255, 255}},  {"magenta", {255, 0, 255}}};
-    for (const auto& n : names)
+    for (const auto& n : named_colours)
         if (text == n.name) {
             c = n.c;
             return "";
@@ -136,8 +178,7 @@ std::string read_colour(const std::string& text, rgb& c)
     for (std::size_t i = 1; digits && i < text.size(); ++i)
         digits = (d[i - 1] = hex_digit(text[i])) >= 0;
     if (!digits)
-        return shown(text) + " is not a colour: give #rrggbb, #rgb or black, white, yellow, red, green, blue, "
-                             "cyan or magenta";
+        return shown(text) + " is not a colour: give #rrggbb, #rgb or " + listed(colour_names());
     if (text.size() == 4)
         c = {static_cast<std::uint8_t>(d[0] * 17), static_cast<std::uint8_t>(d[1] * 17),
              static_cast<std::uint8_t>(d[2] * 17)};
@@ -150,22 +191,18 @@ std::string read_colour(const std::string& text, rgb& c)
 std::string read_palette(const std::string& text, std::vector<rgb>& stops)
 {
     stops.clear();
-    if (text == "viridis" || text == "magma") {
-        const rgb* table = text == "viridis" ? colour_tables::viridis : colour_tables::magma;
-        stops.assign(table, table + 256);
-        return "";
-    }
-    if (text == "rainbow") {
-        // The hue circle at full saturation from red round to magenta,
-        // before it comes back to red.
-        stops = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
-        return "";
-    }
+    for (const auto& p : named_palettes)
+        if (text == p.name) {
+            stops.assign(p.stops, p.stops + p.count);
+            return "";
+        }
     if (rgb one; text.find(',') == std::string::npos && read_colour(text, one).empty())
         return "a palette needs two or more colours; " + shown(text) + " is one";
-    if (text.find(',') == std::string::npos)
-        return shown(text) + " is not a palette: give rainbow, viridis, magma or two or more colours "
-                             "\"#rrggbb,#rrggbb,...\"";
+    if (text.find(',') == std::string::npos) {
+        std::vector<std::string> names = palette_names();
+        names.push_back("two or more colours \"#rrggbb,#rrggbb,...\"");
+        return shown(text) + " is not a palette: give " + listed(names);
+    }
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
@@ -173,8 +210,8 @@ std::string read_palette(const std::string& text, std::vector<rgb>& stops)
         if (std::string why = read_colour(text.substr(start, comma - start), c); !why.empty())
             return "palette stop " + std::to_string(stops.size() + 1) + ": " + why;
         stops.push_back(c);
-        if (stops.size() > 256)
-            return "a palette takes at most 256 stops";
+        if (stops.size() > palette_stops_max)
+            return "a palette takes at most " + std::to_string(palette_stops_max) + " stops";
         if (comma == std::string::npos)
             break;
         start = comma + 1;

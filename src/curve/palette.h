@@ -63,14 +63,22 @@ private:
     std::vector<std::uint32_t> cells_;
 };
 
-// "#rrggbb", "#rgb" or a name (black, white, yellow, red, green, blue,
-// cyan, magenta) into `c`; returns "" or why not.
+// "#rrggbb", "#rgb" or one of colour_names() into `c`; returns "" or
+// why not.
 std::string read_colour(const std::string& text, rgb& c);
 
-// "rainbow", "viridis", "magma", or two or more colours separated by
-// commas, into `stops`; returns "" or why not. (One colour is read by
+// The colours that read_colour knows by name: black, white, yellow, red,
+// green, blue, cyan and magenta.
+std::vector<std::string> colour_names();
+
+// One of palette_names(), or two to palette_stops_max colours separated
+// by commas, into `stops`; returns "" or why not. (One colour is read by
 // read_colour.)
 std::string read_palette(const std::string& text, std::vector<rgb>& stops);
+
+// The palettes that read_palette knows by name: rainbow, viridis and
+// magma.
+std::vector<std::string> palette_names();
 
 namespace colour_tables {
 extern const rgb viridis[256];

@@ -17,23 +17,22 @@ struct preset {
     int ixc;      // pixel of curve point (0, 0), y down
     int iyc;
     double scale; // pixels per curve unit
+    const char* name;  // what its generator looks like, as the page's buttons say
 };
 
-// presets[k - 1] is the curve on key k: triangle bump, square wave,
-// zigzag, square bump, square step, flat tent, right-angled tent,
-// right-angled bend. Defined here, with its size, so that every user
-// counts the curves with std::size.
+// presets[k - 1] is the curve on key k. Defined here, with its size, so
+// that every user counts the curves with std::size.
 inline constexpr preset presets[] = {
-    {7, 4, {0, 0.333333, 0.5, 0.666667, 1}, {0, 0, 0.288675, 0, 0}, 16, 400, 768},
+    {7, 4, {0, 0.333333, 0.5, 0.666667, 1}, {0, 0, 0.288675, 0, 0}, 16, 400, 768, "Triangular bump"},
     {8, 7, {0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1},
-     {0, 0, 0.25, 0.25, -0.25, -0.25, 0, 0}, 16, 300, 768},
-    {9, 3, {0, 0.375, 0.625, 1}, {0, -0.216506, 0.216506, 0}, 16, 300, 768},
+     {0, 0, 0.25, 0.25, -0.25, -0.25, 0, 0}, 16, 300, 768, "Square wave"},
+    {9, 3, {0, 0.375, 0.625, 1}, {0, -0.216506, 0.216506, 0}, 16, 300, 768, "Zigzag"},
     {7, 5, {0, 0.333333, 0.333333, 0.666667, 0.666667, 1},
-     {0, 0, 0.333333, 0.333333, 0, 0}, 16, 480, 768},
-    {9, 4, {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 0, 0}, 280, 440, 384},
-    {12, 2, {0, 0.5, 1}, {0, 0.18, 0}, 16, 400, 768},
-    {18, 2, {0, 0.5, 1}, {0, 0.5, 0}, 210, 440, 384},
-    {21, 2, {0, 0.25, 1}, {0, 0.433013, 0}, 140, 420, 384},
+     {0, 0, 0.333333, 0.333333, 0, 0}, 16, 480, 768, "Square bump"},
+    {9, 4, {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 0, 0}, 280, 440, 384, "Square step"},
+    {12, 2, {0, 0.5, 1}, {0, 0.18, 0}, 16, 400, 768, "Flat tent"},
+    {18, 2, {0, 0.5, 1}, {0, 0.5, 0}, 210, 440, 384, "Right-angled tent"},
+    {21, 2, {0, 0.25, 1}, {0, 0.433013, 0}, 140, 420, 384, "Right-angled bend"},
 };
 
 // Whether k names a built-in curve: 1 .. the number of rows.

@@ -90,7 +90,7 @@ curve job_curve(const job& j)
 
 bool job_fitted(const job& j)
 {
-    return !j.placed && (!j.generator.empty() || !j.curve_name.empty() || !is_plain(job_curve(j)));
+    return !j.placed && placed_by_fit(job_curve(j), j.generator.empty() && j.curve_name.empty());
 }
 
 int job_default_depth(const job& j, const curve& c)

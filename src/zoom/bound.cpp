@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curve/limits.h"
+
 namespace zoom {
 
 namespace {
@@ -131,6 +133,17 @@ disk_bound bound_of(const copies& k, int depth)
         d.radius[level] = r * (1 + 1e-9);
     }
     return d;
+}
+
+double levels_to_pixel(const disk_bound& b, double pixels)
+{
+    return std::log(std::max(2.0, pixels)) / -std::log(b.ratio);
+}
+
+bool barely_contracts(const disk_bound& b)
+{
+    const double slow_levels = 24;
+    return b.ratio < 1 && levels_to_pixel(b, std::hypot(picture_width, picture_height)) > slow_levels;
 }
 
 }  // namespace zoom

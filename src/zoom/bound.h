@@ -46,4 +46,16 @@ disk_bound bound_of(const copies& k, int depth);
 // The disk's centre for a part of orientation o.
 cplx center_of(const disk_bound& b, int o);
 
+// Levels that a descent down to the pixel takes below a part `pixels`
+// across (2 at least), each level shrinking it by the longest step,
+// b.ratio (< 1). make_plan refuses a view that would take more than a
+// descent can hold.
+double levels_to_pixel(const disk_bound& b, double pixels);
+
+// Whether the generator barely contracts: below a part as wide as the
+// picture at zoom 1 (its diagonal, 1000 pixels), the descent to the
+// pixel takes more than 24 levels, the longest step being 3/4 of the
+// base or more. A frame down to the pixel may then take many seconds.
+bool barely_contracts(const disk_bound& b);
+
 }  // namespace zoom

@@ -193,7 +193,7 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     // descent can hold (and a step of 1 - 1e-16 is 1 on one machine and
     // not on another, whose square roots round differently).
     if (v.depth == depth_pixel) {
-        const double levels = std::log(std::max(2.0, extent * p.k)) / -std::log(p.bound.ratio);
+        const double levels = levels_to_pixel(p.bound, extent * p.k);
         if (!(levels <= barely_levels_max))
             return "the generator barely contracts (segment " + std::to_string(p.bound.longest + 1) +
                    " is nearly as long as the base segment): down to the pixel it would take more than " +

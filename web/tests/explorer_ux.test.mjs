@@ -103,6 +103,36 @@ describe('a message clears with the next frame after input', () => {
     }
 });
 
+// Back and Forward after two presets chosen with the buttons.
+async function back_and_forward() {
+    const page = await open('#mode=explore&p=1');
+    await page.click('[data-preset-button="2"]');
+    await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
+    await page.click('[data-preset-button="3"]');
+    await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
+    await page.goBack();
+    await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
+    await wait_data(page, 'explore', 'ready', '1');
+    assert.equal(await page.$eval('[data-preset-button="2"]', (b) => b.getAttribute('aria-pressed')), 'true');
+    await page.goForward();
+    await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
+    await page.close();
+}
+
+// The help on a small screen.
+async function help_on_small_screen() {
+    const page = await open('#mode=explore&p=1', 320, 480);
+    await page.click('#show-help');
+    const box = await page.$eval('#close-help', (b) => {
+        const r = b.getBoundingClientRect();
+        return {top: r.top, bottom: r.bottom};
+    });
+    assert.ok(box.top >= 0 && box.bottom <= 480, `Close at ${box.top}..${box.bottom}`);
+    await page.click('#close-help');
+    assert.equal(await page.$eval('#help', (h) => h.hidden), true);
+    await page.close();
+}
+
 describe('keys, buttons and history', () => {
     test('keys 1 to 8 choose the presets; after the depth list the arrows pan', async () => {
         const page = await open('#mode=explore&p=1');
@@ -142,20 +172,7 @@ describe('keys, buttons and history', () => {
         await page.close();
     });
 
-    test('Back and Forward walk the curves shown', async () => {
-        const page = await open('#mode=explore&p=1');
-        await page.click('[data-preset-button="2"]');
-        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
-        await page.click('[data-preset-button="3"]');
-        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
-        await page.goBack();
-        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=2&'));
-        await wait_data(page, 'explore', 'ready', '1');
-        assert.equal(await page.$eval('[data-preset-button="2"]', (b) => b.getAttribute('aria-pressed')), 'true');
-        await page.goForward();
-        await page.waitForFunction(() => location.hash.startsWith('#mode=explore&p=3&'));
-        await page.close();
-    });
+    test('Back and Forward walk the curves shown', back_and_forward);
 
     test('the viewer has buttons for the curves', async () => {
         const page = await new_page(browser, 360, 640);
@@ -167,18 +184,7 @@ describe('keys, buttons and history', () => {
         await page.close();
     });
 
-    test('on a 320 x 480 screen the help fits and closes', async () => {
-        const page = await open('#mode=explore&p=1', 320, 480);
-        await page.click('#show-help');
-        const box = await page.$eval('#close-help', (b) => {
-            const r = b.getBoundingClientRect();
-            return {top: r.top, bottom: r.bottom};
-        });
-        assert.ok(box.top >= 0 && box.bottom <= 480, `Close at ${box.top}..${box.bottom}`);
-        await page.click('#close-help');
-        assert.equal(await page.$eval('#help', (h) => h.hidden), true);
-        await page.close();
-    });
+    test('on a 320 x 480 screen the help fits and closes', help_on_small_screen);
 });
 
 test('an SVG too large says so in one sentence and keeps the view', async () => {
@@ -284,6 +290,25 @@ test('at device scale 2 the canvas has the screen\'s pixels, and koch-render\'s'
     await page.close();
 });
 
+// The box over the view takes neither the wheel nor a drag; its
+// button still takes the click (the first test of 'where am I').
+const lost_box_gestures = [
+    ['the wheel over its words', 'z', async (page, words) => {
+        await page.mouse.move(words.x, words.y);
+        await page.mouse.wheel({deltaY: 240});
+    }],
+    ['the wheel over its button', 'z', async (page, words, button) => {
+        await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+        await page.mouse.wheel({deltaY: 240});
+    }],
+    ['a drag from its words', 'c', async (page, words) => {
+        await page.mouse.move(words.x, words.y);
+        await page.mouse.down();
+        await page.mouse.move(words.x + 80, words.y + 40, {steps: 4});
+        await page.mouse.up();
+    }],
+];
+
 describe('where am I', () => {
     test('a view off the curve offers the way back, to the nearest curve point at the same zoom', async () => {
         const page = await open('#mode=explore&p=1&c=0.5,-0.4&z=50');
@@ -310,25 +335,7 @@ describe('where am I', () => {
         await page.close();
     });
 
-    // The box over the view takes neither the wheel nor a drag; its
-    // button still takes the click (above).
-    const gestures = [
-        ['the wheel over its words', 'z', async (page, words) => {
-            await page.mouse.move(words.x, words.y);
-            await page.mouse.wheel({deltaY: 240});
-        }],
-        ['the wheel over its button', 'z', async (page, words, button) => {
-            await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
-            await page.mouse.wheel({deltaY: 240});
-        }],
-        ['a drag from its words', 'c', async (page, words) => {
-            await page.mouse.move(words.x, words.y);
-            await page.mouse.down();
-            await page.mouse.move(words.x + 80, words.y + 40, {steps: 4});
-            await page.mouse.up();
-        }],
-    ];
-    for (const [name, field, gesture] of gestures) {
+    for (const [name, field, gesture] of lost_box_gestures) {
         test(`the box that says nothing is in view lets ${name} through to the view`, async () => {
             const page = await open('#mode=explore&p=1&c=0.5,-0.4&z=50');
             await page.waitForFunction(() => !document.getElementById('lost').hidden);

@@ -1,15 +1,18 @@
 // The page's pure modules under node, without a browser: the hash state
-// within koch-render's limits, the exact decimals of the explorer's
-// centre, and the explorer's view arithmetic.
+// within koch-render's limits and the engine's facts, the exact decimals
+// of the explorer's centre, and the explorer's view arithmetic.
 import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import * as decimal from '../decimal.js';
 import {colours_of, default_state, format_hash, parse_hash as parse_with} from '../hash.js';
 import {center_of, format_zoom, moved_by_zoom, panned, pixels_per_unit, zoomed} from '../view.js';
+import {engine_bridge} from './engine.mjs';
 import {koch_limits} from './limits.mjs';
 
 const limits = koch_limits();
-const parse_hash = (hash) => parse_with(hash, limits);
+// The engine's facts, with koch-render's limits as its source states them.
+const facts = {...(await engine_bridge()).facts, limits};
+const parse_hash = (hash) => parse_with(hash, facts);
 
 describe('decimal', () => {
     const sum = (a, b) => decimal.format(decimal.add(decimal.parse(a), decimal.parse(b)));
@@ -67,7 +70,7 @@ describe('hash', () => {
         assert.deepEqual(parse_hash(`#mode=explore&g=0,0;${point},0;1,0`).state.generator, [[0, 0], [5 / 9, 0], [1, 0]]);
     });
     test('the zoom, depth and points are held to the limits given', () => {
-        const narrow = {...limits, depth_max: 5, zoom_max: 100, points_max: 3};
+        const narrow = {...facts, limits: {...limits, depth_max: 5, zoom_max: 100, points_max: 3}};
         assert.equal(parse_with('#mode=explore&d=5&z=100', narrow).error, '');
         assert.notEqual(parse_with('#mode=explore&d=6', narrow).error, '');
         assert.notEqual(parse_with('#mode=explore&z=101', narrow).error, '');
@@ -100,7 +103,7 @@ describe('hash', () => {
 describe('hash: named curves, flags and initiators', () => {
     const catalogue = {preset_segments: [4, 3, 4, 5, 5, 2, 2, 2],
                        curves: [{name: 'dragon', segments: 2}, {name: 'gosper', segments: 7}]};
-    const read = (hash) => parse_with(hash, limits, catalogue);
+    const read = (hash) => parse_with(hash, facts, catalogue);
     test('they read and write back the same', () => {
         for (const hash of ['#mode=explore&curve=dragon&z=1&d=pixel', '#mode=explore&p=7&f=pr&z=1&d=pixel',
                             '#mode=explore&curve=gosper&f=ppppppp&i=0,0;1,0;0.5,-0.8;0,0&z=2&d=3',

@@ -1,0 +1,129 @@
+// The explorer's toolbar: the preset buttons, the curve, depth and colour
+// menus, zoom buttons and downloads, filled from the engine's facts and
+// kept in step with the state shown.
+import {Recording, save_png, save_svg} from './downloads.js';
+import {zoom_label} from './view.js';
+
+// A button for each preset in `group`, labelled with its key: data-NAME
+// holds its number, and a title its name when `titled`.
+export function preset_buttons(group, presets, name, titled) {
+    presets.forEach((preset, i) => {
+        const button = document.createElement('button');
+        button.dataset[name] = String(i + 1);
+        button.textContent = String(i + 1);
+        if (titled)
+            button.title = preset.name;
+        group.append(button);
+    });
+}
+
+export class Toolbar {
+    // explorer: the Explorer whose state it shows and changes.
+    constructor(root, facts, explorer) {
+        this.root = root;
+        this.explorer = explorer;
+        this.zoom_text = root.querySelector('#zoom-value');
+        this.depth_select = root.querySelector('#depth');
+        this.curve_select = root.querySelector('#curve-menu');
+        this.palette_select = root.querySelector('#palette-menu');
+        this.presets = root.querySelector('#preset-buttons');
+        preset_buttons(this.presets, facts.presets, 'presetButton', true);
+        this.fill(facts);
+        this.wire_menus();
+        this.wire_buttons();
+    }
+
+    fill({limits, curves, palettes}) {
+        this.curve_select.append(new Option('\u2014', ''));
+        for (const c of curves)
+            this.curve_select.append(new Option(c.name, c.name));
+        this.depth_select.append(new Option('pixel', 'pixel'));
+        for (let d = 0; d <= limits.depth_max; ++d)
+            this.depth_select.append(new Option(`stage ${d}`, String(d)));
+        for (const name of palettes)
+            this.palette_select.append(new Option(name, name));
+    }
+
+    // The stages that the engine refuses for the curve shown are offered
+    // disabled, with its reason: `stages` of the curve's facts.
+    limit_depths(stages) {
+        for (const option of this.depth_select.options) {
+            if (option.value === 'pixel')
+                continue;
+            option.title = stages[Number(option.value)].why;
+            option.disabled = option.title !== '';
+        }
+    }
+
+    // Shows the state's zoom, depth, curve, palette and preset.
+    sync(state) {
+        this.zoom_text.textContent = zoom_label(state.zoom);
+        this.depth_select.value = String(state.depth);
+        this.curve_select.value = state.curve ?? '';
+        const palette = state.palette ?? '';
+        if (![...this.palette_select.options].some((o) => o.value === palette))
+            this.palette_select.append(new Option('own', palette));
+        this.palette_select.value = palette;
+        for (const button of this.presets.querySelectorAll('[data-preset-button]'))
+            button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === state.preset));
+    }
+
+    wire_menus() {
+        const x = this.explorer;
+        this.depth_select.addEventListener('change', () => {
+            const v = this.depth_select.value;
+            x.choose_depth(v === 'pixel' ? v : Number(v));
+        });
+        this.palette_select.addEventListener('change', () => x.choose_palette(this.palette_select.value));
+        this.curve_select.addEventListener('change', () => x.choose_curve(this.curve_select.value));
+        // After a choice in a menu the keys move the view again, rather
+        // than step through the menu.
+        for (const menu of [this.depth_select, this.curve_select, this.palette_select])
+            menu.addEventListener('change', () => x.canvas.focus());
+        for (const button of this.presets.querySelectorAll('[data-preset-button]'))
+            button.addEventListener('click', () => x.choose_preset(Number(button.dataset.presetButton)));
+    }
+
+    wire_buttons() {
+        const x = this.explorer, on = (id, act) => this.root.querySelector(id).addEventListener('click', act);
+        on('#zoom-in', () => x.key({key: '+'}));
+        on('#zoom-out', () => x.key({key: '-'}));
+        // What is on screen: the frame being drawn, once it is up.
+        on('#save-png', () => x.when_drawn(() => save_png(x.canvas)));
+        on('#save-svg', () => x.when_placed(() => save_svg(x.engine, {curve: x.curve, view: x.view()}, x.on_note)));
+        this.wire_record(this.root.querySelector('#record'));
+        on('#copy-link', async () => {
+            try {
+                await navigator.clipboard.writeText(location.href);
+                x.on_note('The link to this view is copied.');
+            } catch {
+                x.on_note(`Copy this link: ${location.href}`);
+            }
+        });
+        on('#fullscreen', () => {
+            if (document.fullscreenElement)
+                document.exitFullscreen();
+            else
+                this.root.requestFullscreen?.().catch(() => x.on_note('This browser does not allow fullscreen here.'));
+        });
+    }
+
+    // Record starts a recording of the canvas; the same button, now Stop,
+    // ends it and downloads the WebM.
+    wire_record(button) {
+        let recording = null;
+        button.addEventListener('click', async () => {
+            if (!recording) {
+                recording = new Recording(this.explorer.canvas);
+                button.textContent = 'Stop';
+                button.setAttribute('aria-pressed', 'true');
+                return;
+            }
+            const ending = recording;
+            recording = null;
+            button.textContent = 'Record';
+            button.setAttribute('aria-pressed', 'false');
+            await ending.stop();
+        });
+    }
+}
