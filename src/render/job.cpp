@@ -88,9 +88,9 @@ curve job_curve(const job& j)
     return c;
 }
 
-bool job_fitted(const job& j)
+bool job_fitted(const job& j, const curve& c)
 {
-    return !j.placed && placed_by_fit(job_curve(j), j.generator.empty() && j.curve_name.empty());
+    return !j.placed && placed_by_fit(c, j.generator.empty() && j.curve_name.empty());
 }
 
 int job_default_depth(const job& j, const curve& c)
@@ -121,7 +121,7 @@ void run_job(const job& j)
     curve c = job_curve(j);
     const stage_choice stage = job_stage(j, c, kind);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work
-    const bool fit = job_fitted(j);
+    const bool fit = job_fitted(j, c);
     progress_begin(fit ? stage.walked + stage.leaves : stage.walked);
     if (fit)
         if (std::string why = fit_curve(c, stage.depth, progress_add); !why.empty())

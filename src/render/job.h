@@ -53,8 +53,9 @@ constexpr int threads_max = 256;
 curve job_curve(const job& j);
 
 // Whether the curve is placed by a fit rather than as it comes: any
-// curve but a plain preset, unless --origin and --scale place it.
-bool job_fitted(const job& j);
+// curve but a plain preset, unless --origin and --scale place it; c is
+// the job's curve (job_curve).
+bool job_fitted(const job& j, const curve& c);
 
 // Prints the curve's key: value lines for --info.
 void print_info(const job& j);

@@ -37,7 +37,7 @@ curve curve_of(const job& j, int depth)
     if (depth != zoom::depth_pixel)
         if (const std::string why = check_stage(c, depth); !why.empty())
             throw failure{status_usage, why};
-    if (job_fitted(j))
+    if (job_fitted(j, c))
         if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j, c) : depth);
             !why.empty())
             throw failure{status_usage, why};
