@@ -204,4 +204,34 @@ TEST(LinePointsWithin, LongLinesFromFarOutsideMatchTheSteppedWalk)
     }
 }
 
+// Short lines about small boxes, down to a box of one pixel: steep,
+// shallow, diagonal, straight and single points, partly or wholly
+// outside, each given both ways round.
+TEST(LinePointsWithin, ShortLinesAboutSmallBoxesMatchTheSteppedWalk)
+{
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> size(0, 12), offset(-6, 6);
+    for (int n = 0; n < 20000; ++n) {
+        const int xmax = size(rng), ymax = size(rng);
+        std::uniform_int_distribution<int> x(-6, xmax + 6), y(-6, ymax + 6);
+        const int x1 = x(rng), y1 = y(rng);
+        int x2 = x(rng), y2 = y(rng);
+        if (n % 5 == 0)
+            x2 = x1 + offset(rng) / 3;  // steep, or straight down
+        if (n % 5 == 1)
+            y2 = y1 + offset(rng) / 3;  // shallow, or straight across
+        if (n % 5 == 2)
+            y2 = y1 + (x2 - x1) * (n % 2 ? 1 : -1);  // diagonal
+        const points want = stepped_walk(xmax, ymax, x1, y1, x2, y2);
+        points got, reversed;
+        line_points_within(xmax, ymax, x1, y1, x2, y2, [&](int px, int py) { got.emplace_back(px, py); });
+        line_points_within(xmax, ymax, x2, y2, x1, y1, [&](int px, int py) { reversed.emplace_back(px, py); });
+        const std::string line = "box " + std::to_string(xmax) + "x" + std::to_string(ymax) + ": " +
+                                 std::to_string(x1) + "," + std::to_string(y1) + " to " + std::to_string(x2) +
+                                 "," + std::to_string(y2);
+        ASSERT_EQ(got, want) << line;
+        ASSERT_EQ(reversed, want) << line << ", reversed";
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 
 constexpr int area_xmax = 799;  // drawing area: x 0 .. 799, y 0 .. 599,
 constexpr int area_ymax = 599;  // whatever the window's size
@@ -34,73 +35,59 @@ inline void skip_steps(int steps, int major, int minor, int& err, int& at_minor,
     at_major += steps;
 }
 
+// The walk along a line's major axis a, from (a1, b1) to (a2, b2), with
+// da = |a2 - a1| >= db = |b2 - b1|: put(a, b) for each of its points
+// with 0 <= a <= amax and 0 <= b <= bmax, from the lower a up. A line of
+// one point, or one along the axis, is every pixel between its ends.
+template <class Put>
+void walk_major(int amax, int bmax, int a1, int b1, int a2, int b2, int da, int db, Put&& put)
+{
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    if (a2 < 0 || a1 > amax)
+        return;
+    const int aend = std::min(a2, amax);  // beyond, no point is inside
+    if (db == 0) {
+        if (b1 < 0 || b1 > bmax)
+            return;
+        for (int a = std::max(a1, 0); a <= aend; ++a)
+            put(a, b1);
+        return;
+    }
+    const auto inside = [amax, bmax](int a, int b) { return a >= 0 && a <= amax && b >= 0 && b <= bmax; };
+    const int s = b1 < b2 ? 1 : -1;
+    int a = a1, b = b1, err = da >> 1;
+    if (a < 0)
+        skip_steps(-a, da, db, err, b, s, a);
+    if (inside(a, b))
+        put(a, b);
+    while (++a <= aend) {
+        err -= db;
+        if (err < 0) {
+            err += da;
+            b += s;
+        }
+        if (inside(a, b))
+            put(a, b);
+    }
+}
+
 // Calls put(x, y) for each pixel of the line with 0 <= x <= xmax and
-// 0 <= y <= ymax. The walk starts at the lower x (x-major) or lower y
-// (y-major), so the pixels and their order do not depend on which end
-// is given first.
+// 0 <= y <= ymax. The walk is x-major where the line is wider than it
+// is tall, y-major otherwise (a diagonal too), and starts at the lower
+// x or y, so the pixels and their order do not depend on which end is
+// given first.
 template <class Put>
 void line_points_within(int xmax, int ymax, int x1, int y1, int x2, int y2, Put&& put)
 {
-    const auto inside = [xmax, ymax](int x, int y) { return x >= 0 && x <= xmax && y >= 0 && y <= ymax; };
     const int dx = std::max(x1, x2) - std::min(x1, x2);
     const int dy = std::max(y1, y2) - std::min(y1, y2);
-    if (dx == 0) {
-        if (x1 < 0 || x1 > xmax)
-            return;
-        for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), ymax); ++y)
-            put(x1, y);
-    } else if (dy == 0) {
-        if (y1 < 0 || y1 > ymax)
-            return;
-        for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), xmax); ++x)
-            put(x, y1);
-    } else if (dx > dy) {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        if (x2 < 0 || x1 > xmax)
-            return;
-        const int s = y1 < y2 ? 1 : -1;
-        int x = x1, y = y1, err = dx >> 1;
-        if (x < 0)
-            skip_steps(-x, dx, dy, err, y, s, x);
-        if (inside(x, y))
-            put(x, y);
-        const int xend = std::min(x2, xmax);  // beyond, no point is inside
-        while (++x <= xend) {
-            err -= dy;
-            if (err < 0) {
-                err += dx;
-                y += s;
-            }
-            if (inside(x, y))
-                put(x, y);
-        }
-    } else {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        if (y2 < 0 || y1 > ymax)
-            return;
-        const int s = x1 < x2 ? 1 : -1;
-        int x = x1, y = y1, err = dy >> 1;
-        if (y < 0)
-            skip_steps(-y, dy, dx, err, x, s, y);
-        if (inside(x, y))
-            put(x, y);
-        const int yend = std::min(y2, ymax);
-        while (++y <= yend) {
-            err -= dx;
-            if (err < 0) {
-                err += dy;
-                x += s;
-            }
-            if (inside(x, y))
-                put(x, y);
-        }
-    }
+    if (dx > dy)
+        walk_major(xmax, ymax, x1, y1, x2, y2, dx, dy, put);
+    else
+        walk_major(ymax, xmax, y1, x1, y2, x2, dy, dx, [&put](int y, int x) { put(x, y); });
 }
 
 // The pixels of gline's line within the drawing area.

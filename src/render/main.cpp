@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "curve/limits.h"
 #include "curve/named.h"
@@ -83,65 +85,6 @@ std::string usage()
            "      --version        print the version\n";
 }
 
-enum {
-    opt_origin = 256,
-    opt_scale,
-    opt_format,
-    opt_version,
-    opt_size,
-    opt_center,
-    opt_zoom,
-    opt_zoom_to,
-    opt_frames,
-    opt_curve,
-    opt_flags,
-    opt_initiator,
-    opt_info,
-    opt_color,
-    opt_background,
-    opt_palette,
-    opt_fps,
-    opt_quality,
-    opt_threads,
-};
-
-const option long_options[] = {
-    {"preset", required_argument, nullptr, 'p'},
-    {"generator", required_argument, nullptr, 'g'},
-    {"depth", required_argument, nullptr, 'd'},
-    {"origin", required_argument, nullptr, opt_origin},
-    {"scale", required_argument, nullptr, opt_scale},
-    {"output", required_argument, nullptr, 'o'},
-    {"size", required_argument, nullptr, opt_size},
-    {"center", required_argument, nullptr, opt_center},
-    {"zoom", required_argument, nullptr, opt_zoom},
-    {"zoom-to", required_argument, nullptr, opt_zoom_to},
-    {"frames", required_argument, nullptr, opt_frames},
-    {"fps", required_argument, nullptr, opt_fps},
-    {"quality", required_argument, nullptr, opt_quality},
-    {"threads", required_argument, nullptr, opt_threads},
-    {"help", no_argument, nullptr, 'h'},
-    {"format", required_argument, nullptr, opt_format},
-    {"version", no_argument, nullptr, opt_version},
-    {"curve", required_argument, nullptr, opt_curve},
-    {"flags", required_argument, nullptr, opt_flags},
-    {"initiator", required_argument, nullptr, opt_initiator},
-    {"info", no_argument, nullptr, opt_info},
-    {"color", required_argument, nullptr, opt_color},
-    {"background", required_argument, nullptr, opt_background},
-    {"palette", required_argument, nullptr, opt_palette},
-    {nullptr, 0, nullptr, 0},
-};
-
-// The option getopt_long just stumbled on, as the user wrote it. An
-// unknown letter in a group such as -xp is named on its own.
-std::string offending(char** argv, bool unknown)
-{
-    if (unknown && optopt > 0)
-        return std::string("-") + static_cast<char>(optopt);
-    return argv[optind - 1];
-}
-
 // One line per named curve: its name, segments, dimension and what it is.
 void print_curve_list()
 {
@@ -152,147 +95,224 @@ void print_curve_list()
     }
 }
 
-// Reads the command line into a job; returns false after --help or --version.
+// The command line read so far: the job, and which of the options that
+// exclude or need one another were given.
+struct reading {
+    job& j;
+    bool preset = false, origin = false, scale = false, colour = false, palette = false;
+    bool done = false;  // --help, --version or --curve list: printed, nothing more to do
+};
+
+// An option: its long name, its letter (none: 0), whether it takes a
+// value, and what it does with it.
+struct option_rule {
+    const char* name;
+    char letter;
+    bool value;
+    void (*read)(const char* arg, reading& r);
+};
+
+void read_curve_name(const char* arg, reading& r)
+{
+    if (std::string(arg) == "list") {
+        print_curve_list();
+        r.done = true;
+        return;
+    }
+    if (!find_named_curve(arg))
+        throw failure{status_usage,
+                      "curve: '" + std::string(arg).substr(0, 40) + "' is not a named curve (see koch-render --curve list)"};
+    r.j.curve_name = arg;
+}
+
+// A colour option's value into `to`, or its message under the option's name.
+void read_colour_of(const char* option, const char* arg, rgb& to)
+{
+    if (std::string why = read_colour(arg, to); !why.empty())
+        throw failure{status_usage, std::string(option) + ": " + why};
+}
+
+void read_center(const char* arg, reading& r)
+{
+    const std::string text = arg;
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
+        throw failure{status_usage, "center: '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'") + " is not X,Y"};
+    r.j.center_x = text.substr(0, comma);
+    r.j.center_y = text.substr(comma + 1);
+    if (r.j.center_x.empty() || r.j.center_y.empty())
+        throw failure{status_usage, "center: '" + text.substr(0, 40) + "' is not X,Y"};
+}
+
+// A zoom's text, checked only for being there: the view reads it.
+void read_zoom_text(const char* option, const char* arg, std::string& to)
+{
+    to = arg;
+    if (to.empty())
+        throw failure{status_usage, std::string(option) + ": '' is not a decimal number"};
+}
+
+void read_scale(const char* arg, reading& r)
+{
+    r.j.scale = parse_decimal(arg, "--scale");
+    if (r.j.scale <= 0)
+        throw failure{status_usage, "--scale: '" + std::string(arg) + "' is not above 0"};
+    r.scale = true;
+}
+
+// Every option, those without a letter first: getopt_long returns 256 +
+// their place here, which is also what a message names after an unknown
+// use of one (--info=1 is "unknown option -\x0c"). It takes an
+// abbreviation of a long name, such as --col for --color, when it fits
+// one name alone.
+const option_rule rules[] = {
+    {"origin", 0, true,
+     [](const char* a, reading& r) {
+         std::tie(r.j.origin_x, r.j.origin_y) = parse_pixel(a, "--origin");
+         r.origin = true;
+     }},
+    {"scale", 0, true, read_scale},
+    {"format", 0, true, [](const char* a, reading& r) { r.j.format = a; }},
+    {"version", 0, false,
+     [](const char*, reading& r) {
+         std::puts("koch-render " KOCH_VERSION);
+         r.done = true;
+     }},
+    {"size", 0, true,
+     [](const char* a, reading& r) {
+         std::tie(r.j.width, r.j.height) = parse_size(a);
+         r.j.sized = true;
+     }},
+    {"center", 0, true, read_center},
+    {"zoom", 0, true, [](const char* a, reading& r) { read_zoom_text("zoom", a, r.j.zoom); }},
+    {"zoom-to", 0, true, [](const char* a, reading& r) { read_zoom_text("zoom-to", a, r.j.zoom_to); }},
+    {"frames", 0, true, [](const char* a, reading& r) { r.j.frames = parse_whole(a, frames_min, frames_max, "frames"); }},
+    {"curve", 0, true, read_curve_name},
+    {"flags", 0, true, [](const char* a, reading& r) { r.j.flags = parse_flags(a); }},
+    {"initiator", 0, true, [](const char* a, reading& r) { r.j.initiator = parse_initiator(a); }},
+    {"info", 0, false, [](const char*, reading& r) { r.j.info = true; }},
+    {"color", 0, true,
+     [](const char* a, reading& r) {
+         rgb line;
+         read_colour_of("--color", a, line);
+         r.j.colours.stops = {line};
+         r.colour = true;
+     }},
+    {"background", 0, true, [](const char* a, reading& r) { read_colour_of("--background", a, r.j.colours.background); }},
+    {"palette", 0, true,
+     [](const char* a, reading& r) {
+         if (std::string why = read_palette(a, r.j.colours.stops); !why.empty())
+             throw failure{status_usage, "--palette: " + why};
+         r.palette = true;
+     }},
+    {"fps", 0, true, [](const char* a, reading& r) { r.j.fps = parse_whole(a, fps_min, fps_max, "fps"); }},
+    {"quality", 0, true,
+     [](const char* a, reading& r) { r.j.quality = parse_whole(a, quality_min, quality_max, "quality"); }},
+    {"threads", 0, true, [](const char* a, reading& r) { r.j.threads = parse_whole(a, 1, threads_max, "threads"); }},
+    {"preset", 'p', true,
+     [](const char* a, reading& r) {
+         r.j.preset = parse_whole(a, 1, static_cast<int>(std::size(presets)), "preset");
+         r.preset = true;
+     }},
+    {"generator", 'g', true, [](const char* a, reading& r) { r.j.generator = parse_generator(a); }},
+    {"depth", 'd', true,
+     [](const char* a, reading& r) {
+         r.j.pixel = std::string(a) == "pixel";
+         if (!r.j.pixel)
+             r.j.depth = parse_whole(a, 0, depth_max, "depth");
+     }},
+    {"output", 'o', true, [](const char* a, reading& r) { r.j.output = a; }},
+    {"help", 'h', false,
+     [](const char*, reading& r) {
+         std::fputs(usage().c_str(), stdout);
+         r.done = true;
+     }},
+};
+
+// What getopt_long returns for the rule at `index`: its letter, or a
+// code above every character, 256 + its place.
+int code_of(std::size_t index)
+{
+    return rules[index].letter != 0 ? rules[index].letter : 256 + static_cast<int>(index);
+}
+
+// The rules as getopt_long's long options, ended by a null one.
+std::vector<option> long_options()
+{
+    std::vector<option> all;
+    for (std::size_t i = 0; i < std::size(rules); ++i)
+        all.push_back({rules[i].name, rules[i].value ? required_argument : no_argument, nullptr, code_of(i)});
+    all.push_back({nullptr, 0, nullptr, 0});
+    return all;
+}
+
+// The rules' letters as getopt's short options, ":" first: a missing
+// value is told apart from an unknown option.
+std::string short_options()
+{
+    std::string letters = ":";
+    for (const option_rule& rule : rules)
+        if (rule.letter != 0)
+            letters += std::string(1, rule.letter) + (rule.value ? ":" : "");
+    return letters;
+}
+
+// The rule whose code getopt_long returned, or none.
+const option_rule* rule_of(int code)
+{
+    for (std::size_t i = 0; i < std::size(rules); ++i)
+        if (code_of(i) == code)
+            return &rules[i];
+    return nullptr;
+}
+
+// The option getopt_long just stumbled on, as the user wrote it. An
+// unknown letter in a group such as -xp is named on its own.
+std::string offending(char** argv, bool unknown)
+{
+    if (unknown && optopt > 0)
+        return std::string("-") + static_cast<char>(optopt);
+    return argv[optind - 1];
+}
+
+// The options that exclude or need one another, once all are read.
+void check_together(const reading& r)
+{
+    const job& j = r.j;
+    if (r.preset && !j.generator.empty())
+        throw failure{status_usage, "-p and -g exclude each other: choose a preset or a generator"};
+    if (!j.curve_name.empty() && (r.preset || !j.generator.empty()))
+        throw failure{status_usage, std::string("--curve and ") + (r.preset ? "-p" : "-g") +
+                                        " exclude each other: choose a named curve, a preset or a generator"};
+    if (r.colour && r.palette)
+        throw failure{status_usage, "--color and --palette exclude each other: a palette colours the line itself"};
+    if (r.origin != r.scale)
+        throw failure{status_usage, "--origin and --scale go together: give both or neither"};
+}
+
+// Reads the command line into a job; returns false after --help,
+// --version or --curve list.
 bool parse(int argc, char** argv, job& j)
 {
-    bool preset_given = false, origin_given = false, scale_given = false, colour_given = false,
-         palette_given = false;
+    reading r{j};
+    const std::vector<option> longs = long_options();
+    const std::string shorts = short_options();
     opterr = 0;  // every message is ours, in one format
     int c;
-    while ((c = getopt_long(argc, argv, ":p:g:d:o:h", long_options, nullptr)) != -1) {
-        switch (c) {
-        case 'p':
-            j.preset = parse_whole(optarg, 1, static_cast<int>(std::size(presets)), "preset");
-            preset_given = true;
-            break;
-        case 'g':
-            j.generator = parse_generator(optarg);
-            break;
-        case opt_curve:
-            if (std::string(optarg) == "list") {
-                print_curve_list();
-                return false;
-            }
-            if (!find_named_curve(optarg))
-                throw failure{status_usage, "curve: '" + std::string(optarg).substr(0, 40) +
-                                                "' is not a named curve (see koch-render --curve list)"};
-            j.curve_name = optarg;
-            break;
-        case opt_flags:
-            j.flags = parse_flags(optarg);
-            break;
-        case opt_initiator:
-            j.initiator = parse_initiator(optarg);
-            break;
-        case opt_info:
-            j.info = true;
-            break;
-        case opt_color: {
-            rgb line;
-            if (std::string why = read_colour(optarg, line); !why.empty())
-                throw failure{status_usage, "--color: " + why};
-            j.colours.stops = {line};
-            colour_given = true;
-            break;
-        }
-        case opt_background:
-            if (std::string why = read_colour(optarg, j.colours.background); !why.empty())
-                throw failure{status_usage, "--background: " + why};
-            break;
-        case opt_palette:
-            if (std::string why = read_palette(optarg, j.colours.stops); !why.empty())
-                throw failure{status_usage, "--palette: " + why};
-            palette_given = true;
-            break;
-        case 'd':
-            j.pixel = std::string(optarg) == "pixel";
-            if (!j.pixel)
-                j.depth = parse_whole(optarg, 0, depth_max, "depth");
-            break;
-        case opt_size: {
-            const auto [w, h] = parse_size(optarg);
-            j.width = w;
-            j.height = h;
-            j.sized = true;
-            break;
-        }
-        case opt_center: {
-            const std::string text = optarg;
-            const std::size_t comma = text.find(',');
-            if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-                throw failure{status_usage, "center: '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'") +
-                                                " is not X,Y"};
-            j.center_x = text.substr(0, comma);
-            j.center_y = text.substr(comma + 1);
-            if (j.center_x.empty() || j.center_y.empty())
-                throw failure{status_usage, "center: '" + text.substr(0, 40) + "' is not X,Y"};
-            break;
-        }
-        case opt_zoom:
-            j.zoom = optarg;
-            if (j.zoom.empty())
-                throw failure{status_usage, "zoom: '' is not a decimal number"};
-            break;
-        case opt_zoom_to:
-            j.zoom_to = optarg;
-            if (j.zoom_to.empty())
-                throw failure{status_usage, "zoom-to: '' is not a decimal number"};
-            break;
-        case opt_frames:
-            j.frames = parse_whole(optarg, frames_min, frames_max, "frames");
-            break;
-        case opt_fps:
-            j.fps = parse_whole(optarg, fps_min, fps_max, "fps");
-            break;
-        case opt_quality:
-            j.quality = parse_whole(optarg, quality_min, quality_max, "quality");
-            break;
-        case opt_threads:
-            j.threads = parse_whole(optarg, 1, threads_max, "threads");
-            break;
-        case opt_origin: {
-            const auto [x, y] = parse_pixel(optarg, "--origin");
-            j.origin_x = x;
-            j.origin_y = y;
-            origin_given = true;
-            break;
-        }
-        case opt_scale:
-            j.scale = parse_decimal(optarg, "--scale");
-            if (j.scale <= 0)
-                throw failure{status_usage, "--scale: '" + std::string(optarg) + "' is not above 0"};
-            scale_given = true;
-            break;
-        case 'o':
-            j.output = optarg;
-            break;
-        case opt_format:
-            j.format = optarg;
-            break;
-        case 'h':
-            std::fputs(usage().c_str(), stdout);
-            return false;
-        case opt_version:
-            std::puts("koch-render " KOCH_VERSION);
-            return false;
-        case ':':
+    while ((c = getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr)) != -1) {
+        if (c == ':')
             throw failure{status_usage, "option " + offending(argv, false) + " needs a value"};
-        default:
+        const option_rule* rule = rule_of(c);
+        if (!rule)
             throw failure{status_usage, "unknown option " + offending(argv, true) + " (see koch-render --help)"};
-        }
+        rule->read(optarg, r);
+        if (r.done)
+            return false;
     }
     if (optind < argc)
         throw failure{status_usage, "unexpected argument '" + std::string(argv[optind]) + "'"};
-    if (preset_given && !j.generator.empty())
-        throw failure{status_usage, "-p and -g exclude each other: choose a preset or a generator"};
-    if (!j.curve_name.empty() && (preset_given || !j.generator.empty()))
-        throw failure{status_usage, std::string("--curve and ") + (preset_given ? "-p" : "-g") +
-                                        " exclude each other: choose a named curve, a preset or a generator"};
-    if (colour_given && palette_given)
-        throw failure{status_usage, "--color and --palette exclude each other: a palette colours the line itself"};
-    if (origin_given != scale_given)
-        throw failure{status_usage, "--origin and --scale go together: give both or neither"};
-    j.placed = origin_given;
+    check_together(r);
+    j.placed = r.origin;
     return true;
 }
 

@@ -108,38 +108,34 @@ std::string place_default_centre(const curve& c, plan& p)
     return "";
 }
 
-}  // namespace
+// A view's zoom and centre as read from its text.
+struct view_reading {
+    double zoom = 0;
+    decimal dx, dy;
+    bool centred = false;  // a centre given, not the default one
+};
 
-void view_centre(const curve& c, const view& v, double& x, double& y)
-{
-    x = default_centre_x(c);
-    y = default_centre_y(c);
-    decimal d;
-    if (!v.center_x.empty() && read_decimal(v.center_x, d).empty())
-        x = to_double(d);
-    if (!v.center_y.empty() && read_decimal(v.center_y, d).empty())
-        y = to_double(d);
-}
-
-std::string make_plan(const curve& c, const view& v, plan& p)
+// Reads the view's zoom and centre once its size and the curve are
+// checked; why not, or "".
+std::string read_view(const curve& c, const view& v, view_reading& r)
 {
     if (std::string why = checked_size(v.width, v.height); !why.empty())
         return why;
     if (std::string why = checked_curve(c, v); !why.empty())
         return why;
-    double zoom = 0;
-    if (std::string why = read_zoom(v.zoom, zoom); !why.empty())
+    if (std::string why = read_zoom(v.zoom, r.zoom); !why.empty())
         return why;
+    r.centred = !v.center_x.empty() || !v.center_y.empty();
+    if (!r.centred)
+        return "";
+    if (std::string why = read_coordinate(v.center_x, "x", r.dx); !why.empty())
+        return why;
+    return read_coordinate(v.center_y, "y", r.dy);
+}
 
-    decimal dx, dy;
-    const bool centred = !v.center_x.empty() || !v.center_y.empty();
-    if (centred) {
-        if (std::string why = read_coordinate(v.center_x, "x", dx); !why.empty())
-            return why;
-        if (std::string why = read_coordinate(v.center_y, "y", dy); !why.empty())
-            return why;
-    }
-
+// The curve's copies, their disks and its figure, into the plan.
+void take_copies(const curve& c, const view& v, plan& p)
+{
     const copies k = copies_of(c);
     p.depth = v.depth;
     p.bound = bound_of(k, v.depth == depth_pixel ? 0 : v.depth);
@@ -156,14 +152,14 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     p.figure.clear();
     for (const point& q : figure_of(c))
         p.figure.emplace_back(q.x, q.y);
-    if (v.depth == depth_pixel && p.bound.limit == 0)
-        return "the generator does not contract (segment " + std::to_string(p.bound.longest + 1) +
-               " is as long as the base segment or longer), so the curve has no limit to draw "
-               "down to the pixel; choose a finite depth";
+}
+
+// The largest curve coordinate any part can reach, over the figure's
+// segments, whose disks hold every stage. A plain curve's parts are all
+// of orientation 0.
+double extent_of(const curve& c, const view& v, const plan& p)
+{
     const double reach = v.depth == depth_pixel ? p.bound.limit : p.bound.radius.back();
-    // The largest curve coordinate any part can reach, over the figure's
-    // segments, whose disks hold every stage. A plain curve's parts are
-    // all of orientation 0.
     double centre = std::abs(p.center[0]);
     for (int o = 1; o < 4 && !is_plain(c); ++o)
         centre = std::max(centre, std::abs(p.center[o]));
@@ -172,9 +168,13 @@ std::string make_plan(const curve& c, const view& v, plan& p)
         const cplx a0 = p.figure[i], d0 = p.figure[i + 1] - p.figure[i];
         extent = std::max(extent, std::abs(a0) + std::abs(d0) * (centre + reach));
     }
-    if (!std::isfinite(extent) || extent > 1e300 || extent < 1e-300)
-        return "the curve's coordinates overflow at this depth; choose a smaller one";
+    return extent;
+}
 
+// The picture's size and scale into the plan: pixels per curve unit and
+// per unit of the fixed point; why they cannot be drawn, or "".
+std::string set_scale(const curve& c, const view& v, double zoom, double extent, plan& p)
+{
     p.width = v.width;
     p.height = v.height;
     p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0);
@@ -188,19 +188,57 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     // parent's error times the step, some 4 / (1 - ratio) units in all.
     if (std::ldexp(p.unit_px, -fixed_fraction_bits) * 1e5 > 1e-3)
         return "zoom: " + quoted(v.zoom) + " is beyond the largest zoom for this curve";
-    // Down to the pixel, a part shrinks by the longest step a level: a
-    // generator that barely contracts would take more levels than any
-    // descent can hold (and a step of 1 - 1e-16 is 1 on one machine and
-    // not on another, whose square roots round differently).
-    if (v.depth == depth_pixel) {
-        const double levels = levels_to_pixel(p.bound, extent * p.k);
-        if (!(levels <= barely_levels_max))
-            return "the generator barely contracts (segment " + std::to_string(p.bound.longest + 1) +
-                   " is nearly as long as the base segment): down to the pixel it would take more than " +
-                   std::to_string(static_cast<long>(barely_levels_max)) + " levels; choose a finite depth";
-    }
+    return "";
+}
+
+// Down to the pixel, a part shrinks by the longest step a level: a
+// generator that barely contracts would take more levels than any
+// descent can hold (and a step of 1 - 1e-16 is 1 on one machine and not
+// on another, whose square roots round differently). Why, or "".
+std::string checked_levels(const view& v, const plan& p, double extent)
+{
+    if (v.depth != depth_pixel)
+        return "";
+    const double levels = levels_to_pixel(p.bound, extent * p.k);
+    if (!(levels <= barely_levels_max))
+        return "the generator barely contracts (segment " + std::to_string(p.bound.longest + 1) +
+               " is nearly as long as the base segment): down to the pixel it would take more than " +
+               std::to_string(static_cast<long>(barely_levels_max)) + " levels; choose a finite depth";
+    return "";
+}
+
+}  // namespace
+
+void view_centre(const curve& c, const view& v, double& x, double& y)
+{
+    x = default_centre_x(c);
+    y = default_centre_y(c);
+    decimal d;
+    if (!v.center_x.empty() && read_decimal(v.center_x, d).empty())
+        x = to_double(d);
+    if (!v.center_y.empty() && read_decimal(v.center_y, d).empty())
+        y = to_double(d);
+}
+
+std::string make_plan(const curve& c, const view& v, plan& p)
+{
+    view_reading r;
+    if (std::string why = read_view(c, v, r); !why.empty())
+        return why;
+    take_copies(c, v, p);
+    if (v.depth == depth_pixel && p.bound.limit == 0)
+        return "the generator does not contract (segment " + std::to_string(p.bound.longest + 1) +
+               " is as long as the base segment or longer), so the curve has no limit to draw "
+               "down to the pixel; choose a finite depth";
+    const double extent = extent_of(c, v, p);
+    if (!std::isfinite(extent) || extent > 1e300 || extent < 1e-300)
+        return "the curve's coordinates overflow at this depth; choose a smaller one";
+    if (std::string why = set_scale(c, v, r.zoom, extent, p); !why.empty())
+        return why;
+    if (std::string why = checked_levels(v, p, extent); !why.empty())
+        return why;
     p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
-    return centred ? place_centre(dx, dy, p) : place_default_centre(c, p);
+    return r.centred ? place_centre(r.dx, r.dy, p) : place_default_centre(c, p);
 }
 
 }  // namespace zoom

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # koch-render's options in three places must agree: the option table that
-# the program reads (long_options in src/render/main.cpp), the option
+# the program reads (rules in src/render/main.cpp), the option
 # list of its manual page and the option tables of docs/koch-render.md.
 # Every option the program takes is described in both, and both describe
 # no option that the program does not take.
@@ -9,9 +9,9 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 export LC_ALL=C
 
-# {"name", argument, nullptr, 'c' or opt_...}: --name, and -c for a letter.
-program=$(sed -n '/^const option long_options/,/^};/p' src/render/main.cpp |
-    sed -nE "s/^ *\{\"([a-z-]+)\", [a-z_]+, nullptr, ('([a-z])'|[a-z_]+)\},\$/--\1 -\3/p" |
+# {"name", 'c' or 0, true or false, ...: --name, and -c for a letter.
+program=$(sed -n '/^const option_rule rules/,/^};/p' src/render/main.cpp |
+    sed -nE "s/^ *\{\"([a-z-]+)\", ('([a-z])'|0), (true|false),.*/--\1 -\3/p" |
     tr ' ' '\n' | grep -xE -- '--?[a-z][a-z-]*' | sort -u)
 
 # The manual page's tags: the line after each .TP, with \- read as -.
