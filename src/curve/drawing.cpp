@@ -16,21 +16,39 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col)
 
 void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out)
 {
-    colour_memo memo(col);
     const rgb bg = col.background, one = col.stops[0];
     const std::uint8_t background[] = {bg.r, bg.g, bg.b, 255};
     const std::uint8_t line[] = {one.r, one.g, one.b, 255};
     const std::size_t step = static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < d.pixels(); ++i) {
-        if (!d.lit[i]) {
+    // The background everywhere, then the lit pixels over it: most
+    // pixels of most pictures are the background's.
+    if (bg.r == bg.g && bg.g == bg.b && (channels == 3 || bg.r == 255))
+        std::memset(out, bg.r, d.pixels() * step);
+    else
+        for (std::size_t i = 0; i < d.pixels(); ++i)
             std::memcpy(out + step * i, background, step);
-        } else if (!d.keeps_t()) {
-            std::memcpy(out + step * i, line, step);
-        } else {
-            const rgb c = memo.at(d.t[i]);
-            const std::uint8_t px[] = {c.r, c.g, c.b, 255};
-            std::memcpy(out + step * i, px, step);
+    colour_memo memo(col);
+    const std::uint8_t* lit = d.lit.data();  // read through pointers: `out` may alias anything
+    const double* t = d.keeps_t() ? d.t.data() : nullptr;
+    const std::size_t pixels = d.pixels();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (i % 8 == 0 && i + 8 <= pixels) {  // eight dark pixels at once
+            std::uint64_t eight;
+            std::memcpy(&eight, lit + i, 8);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
         }
+        if (!lit[i])
+            continue;
+        if (!t) {
+            std::memcpy(out + step * i, line, step);
+            continue;
+        }
+        const rgb c = memo.at(t[i]);
+        const std::uint8_t px[] = {c.r, c.g, c.b, 255};
+        std::memcpy(out + step * i, px, step);
     }
 }
 

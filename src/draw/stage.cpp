@@ -19,18 +19,20 @@ std::string beyond_reach(double x, double y)
 namespace {
 
 // The pen of draw_stage: where the last leaf line ended, and the pixels
-// it lights, with their t where the drawing keeps it.
+// it lights, with their t where the drawing keeps it (WithT).
+template <bool WithT>
 struct pen {
-    drawing& out;
+    std::uint8_t* lit;
+    double* t_at;
     int x, y;
     double t = 0;
 
     void light(int px, int py)
     {
         const std::size_t i = static_cast<std::size_t>(py) * picture_width + static_cast<std::size_t>(px);
-        out.lit[i] = 1;
-        if (out.keeps_t())
-            out.t[i] = t;
+        lit[i] = 1;
+        if constexpr (WithT)
+            t_at[i] = t;
     }
     // A line from the pen to (ex, ey); every line ends with its end pixel,
     // if in the area, so a leaf that ends where the pen is (most leaves
@@ -38,8 +40,9 @@ struct pen {
     void line_to(int ex, int ey)
     {
         if (ex == x && ey == y) {
-            if (out.keeps_t() && in_area(x, y))
-                light(x, y);
+            if constexpr (WithT)
+                if (in_area(x, y))
+                    light(x, y);
             return;
         }
         if (!line_rejected(x, y, ex, ey))
@@ -48,6 +51,28 @@ struct pen {
         y = ey;
     }
 };
+
+// Stage `depth` of c drawn with the pen from curve point 0 (within
+// reach), each leaf's line with its t when WithT.
+template <bool WithT>
+std::string draw_with_pen(const curve& c, int depth, drawing& out, const point& first,
+                          const leaf_progress& progress)
+{
+    pen<WithT> p{out.lit.data(), out.t.data(), pixel_x_of(c.ox, c.scale, first.x), pixel_y_of(c.oy, c.scale, first.y)};
+    if (in_area(p.x, p.y))
+        p.light(p.x, p.y);  // the first line always starts with the pen's pixel
+    const auto to = [&](double x, double y) { p.line_to(pixel_x_of(c.ox, c.scale, x), pixel_y_of(c.oy, c.scale, y)); };
+    if constexpr (WithT)
+        return walk_checked(
+            c, depth,
+            [&](double x, double y, double t) {
+                p.t = t;
+                to(x, y);
+            },
+            progress);
+    else
+        return walk_checked(c, depth, to, progress);
+}
 
 }  // namespace
 
@@ -60,17 +85,6 @@ std::string draw_stage(const curve& c, int depth, const colouring& col, drawing&
     const point first = figure_of(c).front();
     if (!reach_of(c).holds(first.x, first.y))
         return beyond_reach(first.x, first.y);
-    pen p{out, pixel_x_of(c.ox, c.scale, first.x), pixel_y_of(c.oy, c.scale, first.y)};
-    if (in_area(p.x, p.y))
-        p.light(p.x, p.y);  // the first line always starts with the pen's pixel
-    const auto to = [&](double x, double y) { p.line_to(pixel_x_of(c.ox, c.scale, x), pixel_y_of(c.oy, c.scale, y)); };
-    if (out.keeps_t())
-        return walk_checked(
-            c, depth,
-            [&](double x, double y, double t) {
-                p.t = t;
-                to(x, y);
-            },
-            progress);
-    return walk_checked(c, depth, to, progress);
+    return out.keeps_t() ? draw_with_pen<true>(c, depth, out, first, progress)
+                         : draw_with_pen<false>(c, depth, out, first, progress);
 }
