@@ -159,6 +159,15 @@ std::string colouring_of(const char* text, colouring& col)
     return "";
 }
 
+// The curve in `numbers` (curve_of) and the colours (colouring_of) of
+// a view; "" or why not.
+std::string curve_and_colours(double* numbers, int depth, const char* colours, curve& c, colouring& col)
+{
+    if (std::string why = curve_of(numbers, depth, c); !why.empty())
+        return why;
+    return colouring_of(colours, col);
+}
+
 zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text, int depth)
 {
     zoom::view v;
@@ -292,10 +301,8 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
                                             double* stats)
 {
     curve c;
-    if (std::string why = curve_of(numbers, depth, c); !why.empty())
-        return result(why);
     colouring col;
-    if (std::string why = colouring_of(colours, col); !why.empty())
+    if (std::string why = curve_and_colours(numbers, depth, colours, c, col); !why.empty())
         return result(why);
     zoom::stats st;
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
@@ -315,10 +322,8 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
                                                double* out_text)
 {
     curve c;
-    if (std::string why = curve_of(numbers, depth, c); !why.empty())
-        return result(why);
     colouring col;
-    if (std::string why = colouring_of(colours, col); !why.empty())
+    if (std::string why = curve_and_colours(numbers, depth, colours, c, col); !why.empty())
         return result(why);
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
     if (std::string why = zoom::check_view(c, v); !why.empty())
