@@ -8,15 +8,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "curve/palette.h"
 
+// An allocator that leaves new elements as they come, for values that
+// are written before they are read: a picture's t is read only where
+// the picture is lit, and zeroing it would cost as much as drawing a
+// small stage.
+template <class T>
+struct uninitialised : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uninitialised<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct drawing {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> lit;  // width * height, rows from the top: 1 where the curve is
-    std::vector<double> t;          // width * height, read where lit; empty for a colouring of one colour
+    std::vector<std::uint8_t> lit;                   // width * height, rows from the top: 1 where the curve is
+    std::vector<double, uninitialised<double>> t;  // width * height, read where lit; empty for one colour
 
     std::size_t pixels() const { return lit.size(); }
     bool keeps_t() const { return !t.empty(); }

@@ -19,9 +19,10 @@ constexpr long progress_every = 1L << 20;
 namespace stage_detail {
 
 // Calls leaf(x, y, t) or leaf(x, y), whichever it takes; false when it
-// returns false, to stop the walk.
+// returns false, to stop the walk. Always inlined: it runs once a leaf,
+// and GCC would otherwise call it for the larger leaves that take t.
 template <bool WithT, class Leaf>
-bool call_leaf(Leaf& leaf, double x, double y, double t)
+[[gnu::always_inline]] inline bool call_leaf(Leaf& leaf, double x, double y, double t)
 {
     if constexpr (WithT) {
         if constexpr (std::is_same_v<std::invoke_result_t<Leaf&, double, double, double>, bool>)
