@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool finite = true;
     long segments = 0;
     zoom::stats traced;
-    zoom::trace_view(c, v, [&](double x0, double y0, double x1, double y1, double t) {
+    colouring two;
+    two.stops = {black, yellow};
+    zoom::trace_view(c, v, two, [&](double x0, double y0, double x1, double y1, double t) {
         finite = finite && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
                  t >= 0 && t <= 1;
         ++segments;
@@ -126,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     long split_segments = 0;
     zoom::stats split;
-    zoom::trace_view(c, v, [&](double, double, double, double, double) { ++split_segments; }, split, parts_max, 3);
+    zoom::trace_view(c, v, colouring{}, [&](double, double, double, double, double) { ++split_segments; }, split,
+                     parts_max, 3);
     if (!split.complete || split.parts != traced.parts || split.deepest != traced.deepest ||
         split_segments != segments)
         std::abort();

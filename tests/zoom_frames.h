@@ -61,7 +61,7 @@ inline zoom::stats trace(const zoom::curve& c, const zoom::view& v,
 {
     zoom::stats st;
     const auto without_t = [&sink](double x0, double y0, double x1, double y1, double) { sink(x0, y0, x1, y1); };
-    if (!zoom::trace_view(c, v, without_t, st, max_parts, threads, stop, max_segments).empty())
+    if (!zoom::trace_view(c, v, colouring{}, without_t, st, max_parts, threads, stop, max_segments).empty())
         return zoom::stats{0, 0, 0, false};
     return st;
 }

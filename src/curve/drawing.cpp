@@ -1,5 +1,6 @@
 #include "curve/drawing.h"
 
+#include <algorithm>
 #include <cstring>
 
 void clear_drawing(drawing& d, int width, int height, const colouring& col)
@@ -14,41 +15,54 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col)
         d.t.resize(pixels);  // read only where lit: no need to clear
 }
 
+namespace {
+
+// Every pixel of `out` in the background's colour.
+void fill_background(std::uint8_t* out, std::size_t pixels, int channels, rgb bg)
+{
+    if (bg.r == bg.g && bg.g == bg.b && (channels == 3 || bg.r == 255)) {
+        std::memset(out, bg.r, pixels * static_cast<std::size_t>(channels));
+    } else if (channels == 4) {
+        const std::uint8_t px[] = {bg.r, bg.g, bg.b, 255};
+        for (std::size_t i = 0; i < pixels; ++i)
+            std::memcpy(out + 4 * i, px, 4);
+    } else {
+        const std::uint8_t px[] = {bg.r, bg.g, bg.b};
+        for (std::size_t i = 0; i < pixels; ++i)
+            std::memcpy(out + 3 * i, px, 3);
+    }
+}
+
+}  // namespace
+
 void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out)
 {
-    const rgb bg = col.background, one = col.stops[0];
-    const std::uint8_t background[] = {bg.r, bg.g, bg.b, 255};
+    const std::size_t pixels = d.pixels(), step = static_cast<std::size_t>(channels);
+    fill_background(out, pixels, channels, col.background);  // most pixels of most pictures
+    const rgb one = col.stops[0];
     const std::uint8_t line[] = {one.r, one.g, one.b, 255};
-    const std::size_t step = static_cast<std::size_t>(channels);
-    // The background everywhere, then the lit pixels over it: most
-    // pixels of most pictures are the background's.
-    if (bg.r == bg.g && bg.g == bg.b && (channels == 3 || bg.r == 255))
-        std::memset(out, bg.r, d.pixels() * step);
-    else
-        for (std::size_t i = 0; i < d.pixels(); ++i)
-            std::memcpy(out + step * i, background, step);
     colour_memo memo(col);
     const std::uint8_t* lit = d.lit.data();  // read through pointers: `out` may alias anything
     const double* t = d.keeps_t() ? d.t.data() : nullptr;
-    const std::size_t pixels = d.pixels();
-    for (std::size_t i = 0; i < pixels; ++i) {
-        if (i % 8 == 0 && i + 8 <= pixels) {  // eight dark pixels at once
+    for (std::size_t from = 0; from < pixels; from += 8) {
+        const std::size_t to = std::min(pixels, from + 8);
+        if (to == from + 8) {  // eight dark pixels at once
             std::uint64_t eight;
-            std::memcpy(&eight, lit + i, 8);
-            if (eight == 0) {
-                i += 7;
+            std::memcpy(&eight, lit + from, 8);
+            if (eight == 0)
+                continue;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (!lit[i])
+                continue;
+            if (!t) {
+                std::memcpy(out + step * i, line, step);
                 continue;
             }
+            const rgb c = memo.at(t[i]);
+            const std::uint8_t px[] = {c.r, c.g, c.b, 255};
+            std::memcpy(out + step * i, px, step);
         }
-        if (!lit[i])
-            continue;
-        if (!t) {
-            std::memcpy(out + step * i, line, step);
-            continue;
-        }
-        const rgb c = memo.at(t[i]);
-        const std::uint8_t px[] = {c.r, c.g, c.b, 255};
-        std::memcpy(out + step * i, px, step);
     }
 }
 

@@ -284,7 +284,7 @@ std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& 
     // The trace stops by itself too once past the limit: on several
     // threads it keeps what it traces until the sink's turn comes.
     zoom::stats st;
-    const std::string why = zoom::trace_view(c, v, sink, st, view_parts_max, threads, &stop,
+    const std::string why = zoom::trace_view(c, v, col, sink, st, view_parts_max, threads, &stop,
                                              static_cast<std::int64_t>(svg_segments_max));
     if (!why.empty())
         return why;

@@ -151,8 +151,9 @@ struct segment {
 // the trace's segments every budget_step: once that count is beyond its
 // bound, every descent of the trace stops, at its next addition at the
 // latest, so that what is kept stays near the bound.
+template <bool WithT>
 struct collector {
-    static constexpr bool coloured = true;
+    static constexpr bool coloured = WithT;
     std::vector<segment>& out;
     const std::atomic<bool>* stop;
     shared_budget& traced;
@@ -160,13 +161,13 @@ struct collector {
     bool over = false;        // an addition found the count beyond its bound
 
     bool halted() const { return over || traced.passed() || (stop && stop->load(std::memory_order_relaxed)); }
-    void line(double x0, double y0, double x1, double y1, double t)
+    void line(double x0, double y0, double x1, double y1, double t = 0)
     {
         out.push_back({x0, y0, x1, y1, t});
         if (out.size() - counted >= shared_budget::budget_step)
             count();
     }
-    void inside(double x0, double y0, double x1, double y1, double t) { line(x0, y0, x1, y1, t); }
+    void inside(double x0, double y0, double x1, double y1, double t = 0) { line(x0, y0, x1, y1, t); }
     void count()
     {
         over = !traced.spend(static_cast<std::int64_t>(out.size() - counted)) || over;
@@ -176,9 +177,10 @@ struct collector {
 
 // The first pass of a trace on several threads: the segments of the
 // parts above the split and the parts split off, in curve order.
-struct splitter : collector {
+template <bool WithT>
+struct splitter : collector<WithT> {
     std::vector<split_part>& parts;
-    void split(const fine_part& q, int level) { parts.push_back({q, level, out.size()}); }
+    void split(const fine_part& q, int level) { parts.push_back({q, level, this->out.size()}); }
 };
 
 // The trace of a checked plan on `threads` threads (more than one): the
@@ -187,6 +189,7 @@ struct splitter : collector {
 // calling thread. The same segments, in the same order, and the same
 // stats as one descent; the work bound as for bands, and the segment
 // bound as the collectors keep it.
+template <bool WithT>
 stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads,
                  const std::atomic<bool>* stop, std::int64_t max_segments)
 {
@@ -194,8 +197,8 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
     shared_budget traced(max_segments);
     std::vector<segment> top;
     std::vector<split_part> parts;
-    splitter split{{top, stop, traced}, parts};
-    descent<splitter> first(p, split, max_parts, {}, &budget);
+    splitter<WithT> split{{top, stop, traced}, parts};
+    descent<splitter<WithT>> first(p, split, max_parts, {}, &budget);
     first.split_at(trace_split_px);
     std::vector<stats> all{first.run()};
     split.count();
@@ -218,8 +221,8 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
             e.st.complete = false;
             return e;
         }
-        collector keep{e.segments, stop, traced};
-        descent<collector> d(p, keep, max_parts, {}, &budget);
+        collector<WithT> keep{e.segments, stop, traced};
+        descent<collector<WithT>> d(p, keep, max_parts, {}, &budget);
         const split_part& q = parts[static_cast<std::size_t>(i)];
         e.st = d.run_part(q.part, q.level);
         keep.count();
@@ -255,6 +258,18 @@ auto t_canvases(const plan& p, drawing& out, int first = 0)
     };
 }
 
+// A checked plan traced on `threads` threads, with t when WithT.
+template <bool WithT>
+stats trace_planned(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads,
+                    const std::atomic<bool>* stop, std::int64_t max_segments)
+{
+    if (threads_of(threads) > 1)
+        return trace_plan<WithT>(p, sink, max_parts, threads_of(threads), stop, max_segments);
+    tracer<WithT> t{sink, stop, max_segments};
+    descent<tracer<WithT>> d(p, t, max_parts);
+    return d.run();
+}
+
 }  // namespace
 
 std::string check_view(const curve& c, const view& v)
@@ -268,19 +283,14 @@ std::string plan_view(const curve& c, const view& v, plan& p)
     return make_plan(c, v, p);
 }
 
-std::string trace_view(const curve& c, const view& v, const segment_sink& sink, stats& st, std::int64_t max_parts,
-                       int threads, const std::atomic<bool>* stop, std::int64_t max_segments)
+std::string trace_view(const curve& c, const view& v, const colouring& col, const segment_sink& sink, stats& st,
+                       std::int64_t max_parts, int threads, const std::atomic<bool>* stop, std::int64_t max_segments)
 {
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    if (threads_of(threads) > 1) {
-        st = trace_plan(p, sink, max_parts, threads_of(threads), stop, max_segments);
-        return "";
-    }
-    tracer t{sink, stop, max_segments};
-    descent<tracer> d(p, t, max_parts);
-    st = d.run();
+    st = col.single() ? trace_planned<false>(p, sink, max_parts, threads, stop, max_segments)
+                      : trace_planned<true>(p, sink, max_parts, threads, stop, max_segments);
     return "";
 }
 

@@ -66,10 +66,11 @@ inline int pixel_of(double v)
     return t > u ? t - 1 : t;  // floor, without a call
 }
 
-// Hands a trace's segments on with their t, wherever they are, until
-// there have been more than max_segments.
+// Hands a trace's segments on, wherever they are, until there have been
+// more than max_segments; with their t when WithT, else with t = 0.
+template <bool WithT>
 struct tracer {
-    static constexpr bool coloured = true;
+    static constexpr bool coloured = WithT;
     const segment_sink& f;
     const std::atomic<bool>* stop = nullptr;  // set by the caller to end the trace
     std::int64_t max_segments = 0;            // 0: no bound
@@ -78,12 +79,12 @@ struct tracer {
     {
         return (stop && stop->load(std::memory_order_relaxed)) || (max_segments > 0 && traced > max_segments);
     }
-    void line(double x0, double y0, double x1, double y1, double t)
+    void line(double x0, double y0, double x1, double y1, double t = 0)
     {
         ++traced;
         f(x0, y0, x1, y1, t);
     }
-    void inside(double x0, double y0, double x1, double y1, double t) { line(x0, y0, x1, y1, t); }
+    void inside(double x0, double y0, double x1, double y1, double t = 0) { line(x0, y0, x1, y1, t); }
 };
 
 // Draws segments into the canvas with the viewer's line walk between

@@ -92,7 +92,8 @@ std::string draw_band(const plan& p, int top, int bottom, const colouring& col, 
 
 // The same drawing as line segments in the view's pixel coordinates
 // (x right, y down, pixel centres on whole numbers), in curve order,
-// clipped near the picture, each with its t. A one-pixel part is a
+// clipped near the picture, each with its t where `col` has more than
+// one colour (else t = 0, not worked out). A one-pixel part is a
 // segment from its start to its end. On several threads, the small
 // parts are expanded side by side and their segments handed on in curve
 // order, all on the calling thread: the same segments in the same
@@ -109,7 +110,7 @@ using segment_sink = std::function<void(double x0, double y0, double x1, double 
 // to it, are at most max_segments + (n + 1) * shared_budget::budget_step
 // (zoom/band.h): a trace's memory is bounded by max_segments, not by its
 // view.
-std::string trace_view(const curve& c, const view& v, const segment_sink& sink, stats& st,
+std::string trace_view(const curve& c, const view& v, const colouring& col, const segment_sink& sink, stats& st,
                        std::int64_t max_parts = 0, int threads = 0, const std::atomic<bool>* stop = nullptr,
                        std::int64_t max_segments = 0);
 
