@@ -82,10 +82,12 @@ TEST(Culling, AViewInsideOnePartVisitsPartsAlongItsDescent)
 }
 
 // draw_view takes a short way below parts wholly inside the picture and
-// plots their one-pixel leaves directly; trace_view hands every segment
-// on. The trace's segments, rounded and drawn, must give the same
-// picture (parts at depth pixel are at most a pixel long, so no clipping
-// comes in).
+// lights the pixels their leaves meet; trace_view hands every segment
+// on, each the chord of a part at most a pixel long, whose ends are
+// points of the curve. Every pixel of the trace's segments, rounded and
+// drawn, must be lit in the picture: a part cut or skipped wrongly by
+// either way leaves one out. (A picture takes a second descent for the
+// pixels that chords miss, so it visits more parts than the trace.)
 TEST(Culling, DrawingAndTracingLightTheSamePixels)
 {
     for (int k = 1; k <= 8; ++k)
@@ -96,20 +98,22 @@ TEST(Culling, DrawingAndTracingLightTheSamePixels)
             std::snprintf(x, sizeof x, "%.60g", c.points[1].x);
             std::snprintf(y, sizeof y, "%.60g", c.points[1].y);
             const zoom::view v = pixel_view(640, 400, x, y, z);
-            zoom::stats cut;
-            const zoom_test::image got = zoom_test::drawn(c, v, &cut);
+            const zoom_test::image got = zoom_test::drawn(c, v);
             zoom_test::image uncut{v.width, v.height, std::vector<std::uint8_t>(got.pix.size(), 0)};
             const auto put = [&uncut](int px, int py) {
                 if (px >= 0 && px < uncut.width && py >= 0 && py < uncut.height)
                     uncut.pix[static_cast<std::size_t>(py * uncut.width + px)] = 1;
             };
-            const zoom::stats all = zoom_frames::trace(c, v, [&](double x0, double y0, double x1, double y1) {
+            const zoom::stats traced = zoom_frames::trace(c, v, [&](double x0, double y0, double x1, double y1) {
                 zoom_test::line_pixels(static_cast<int>(std::floor(x0 + 0.5)), static_cast<int>(std::floor(y0 + 0.5)),
                                        static_cast<int>(std::floor(x1 + 0.5)), static_cast<int>(std::floor(y1 + 0.5)), put);
             });
+            EXPECT_TRUE(traced.complete);
             EXPECT_GT(got.count(), 100);
-            EXPECT_EQ(zoom_test::differing(got, uncut), 0);
-            EXPECT_LE(cut.parts, all.parts);
+            std::int64_t unlit = 0;
+            for (std::size_t i = 0; i < got.pix.size(); ++i)
+                unlit += uncut.pix[i] && !got.pix[i];
+            EXPECT_EQ(unlit, 0);
         }
 }
 

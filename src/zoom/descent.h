@@ -17,6 +17,7 @@
 
 #include "zoom/band.h"
 #include "zoom/plan.h"
+#include "zoom/plot.h"
 
 namespace zoom {
 
@@ -77,8 +78,9 @@ public:
             const double l2 = p.bound.limit * p.bound.limit;
             leaf2_ = 0.25 / l2;
             // Recursion only as deep as a few hundred levels: parts at
-            // most 64 pixels across, with enough contraction.
-            const double levels = std::log(128.0) / -std::log(p.bound.ratio);
+            // most 64 pixels across, with enough contraction to come
+            // down to limit_part_settled.
+            const double levels = std::log(128.0 / limit_part_settled) / -std::log(p.bound.ratio);
             inside_len2_ = levels <= 300 ? 64.0 * 64.0 / l2 : 0;
         }
     }
@@ -102,6 +104,20 @@ public:
     {
         split_len2_ = px * px;
         inside_len2_ = std::min(inside_len2_, split_len2_);
+    }
+
+    // Makes this descent the second of a limit picture's two. The first
+    // draws each part half a pixel across as its chord: a cheap picture
+    // whose every pixel the curve meets, but which misses pixels that
+    // the curve enters between a chord's ends. This one lights those: it
+    // skips any part a few pixels across whose pixels are all lit, and
+    // splits the others down to the pixels they meet (plot.h,
+    // limit_part). Most of a plane-filling curve's region is lit by the
+    // first descent, so the second enters little of it.
+    void fill_holes()
+    {
+        filling_ = true;
+        lit_check_len2_ = lit_check_px * lit_check_px / (p_.bound.limit * p_.bound.limit);
     }
 
     // The expansion of one part handed on by split(), as run() would
@@ -129,6 +145,11 @@ private:
     double leaf2_ = 0;        // pixel mode: a part this short (squared) is drawn
     double inside_len2_ = 0;  // and one this short, inside the picture, recursed into
     double split_len2_ = -1;   // a part this short (squared) is handed to the sink's split()
+    bool filling_ = false;      // the second descent of a limit picture (fill_holes)
+    double lit_check_len2_ = 0;  // and the longest part (squared) whose pixels it looks at
+    // The largest disk radius, pixels, whose pixels are looked at: a box
+    // of at most 9 x 9 pixels, far cheaper to read than the parts below.
+    static constexpr double lit_check_px = 4;
 
     double reach(int left) const
     {
@@ -290,6 +311,8 @@ private:
     // for a coloured sink.
     [[gnu::always_inline]] void push_children(const fine_item& q, std::vector<fine_item>& stack);
     bool wholly_inside(double ox, double oy, double r) const;
+    bool limit_leaf_done(double ax, double ay, double dx, double dy, int o, double t0, double tw);
+    bool lit_below(double ax, double ay, double dx, double dy, int o, double len2) const;
     void inside(double ax, double ay, double dx, double dy, int level, int o, double t0, double tw);
 
     // A leaf larger than fine_px: the segment through the point nearest

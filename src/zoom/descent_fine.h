@@ -44,12 +44,21 @@ inline void descent<Sink>::fine(const fine_part& top, int level)
         ++st_.parts;
         st_.deepest = std::max(st_.deepest, q.level);
         const double len2 = q.dx * q.dx + q.dy * q.dy;
-        if (q.left == 0 || (q.left < 0 && len2 <= leaf2)) {
+        if (q.left == 0 || (q.left < 0 && len2 <= leaf2 && !filling_)) {
             if constexpr (Sink::coloured)
                 sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy, q.t0 + q.tw / 2);
             else
                 sink_.line(q.ax, q.ay, q.ax + q.dx, q.ay + q.dy);
             continue;
+        }
+        if (filling_ && q.left < 0) {
+            if (lit_below(q.ax, q.ay, q.dx, q.dy, q.o, len2))
+                continue;
+            if (len2 <= leaf2) {
+                if (!limit_leaf_done(q.ax, q.ay, q.dx, q.dy, q.o, q.t0, q.tw))
+                    push_children(q, stack);
+                continue;
+            }
         }
         const double qcx = p_.center[q.o].real(), qcy = p_.center[q.o].imag();
         if (q.left < 0 && len2 <= inside_len2_ &&
@@ -95,6 +104,37 @@ inline void descent<Sink>::push_children(const fine_item& q, std::vector<fine_it
     }
 }
 
+// Whether every pixel that a part's disk meets is lit already, for a
+// part a few pixels across at most: then nothing below it lights more.
+template <class Sink>
+inline bool descent<Sink>::lit_below(double ax, double ay, double dx, double dy, int o, double len2) const
+{
+    if constexpr (requires { sink_.all_lit(limit_leaf{}); }) {
+        if (len2 > lit_check_len2_)
+            return false;
+        const double cx = p_.center[o].real(), cy = p_.center[o].imag();
+        return sink_.all_lit(limit_leaf{ax, ay, ax + dx, ay + dy, ax + cx * dx + cy * dy, ay + cx * dy - cy * dx,
+                                        std::sqrt(len2) * p_.bound.limit * (1 + 1e-9) + 1e-9});
+    } else {
+        return false;
+    }
+}
+
+// Hands a part at most half a pixel across, at depth pixel, to the sink
+// with its disk; true when that settles it, false when it is to be split.
+// The disk's radius takes in the rounding of a and d, far below a pixel.
+template <class Sink>
+inline bool descent<Sink>::limit_leaf_done(double ax, double ay, double dx, double dy, int o, double t0, double tw)
+{
+    const double cx = p_.center[o].real(), cy = p_.center[o].imag();
+    const limit_leaf leaf{ax, ay, ax + dx, ay + dy, ax + cx * dx + cy * dy, ay + cx * dy - cy * dx,
+                          std::sqrt(dx * dx + dy * dy) * p_.bound.limit * (1 + 1e-9) + 1e-9};
+    if constexpr (Sink::coloured)
+        return sink_.limit_part(leaf, t0 + tw / 2);
+    else
+        return sink_.limit_part(leaf);
+}
+
 // Whether a disk lies inside the picture, clear of its edges: then so
 // does every part below it, and no test is needed down there.
 template <class Sink>
@@ -114,13 +154,15 @@ inline void descent<Sink>::inside(double ax, double ay, double dx, double dy, in
     ++st_.parts;
     st_.deepest = std::max(st_.deepest, level);
     const double len2 = dx * dx + dy * dy;
-    if (len2 <= leaf2_) {
+    if (!filling_ && len2 <= leaf2_) {
         if constexpr (Sink::coloured)
             sink_.inside(ax, ay, ax + dx, ay + dy, t0 + tw / 2);
         else
             sink_.inside(ax, ay, ax + dx, ay + dy);
         return;
     }
+    if (filling_ && (lit_below(ax, ay, dx, dy, o, len2) || (len2 <= leaf2_ && limit_leaf_done(ax, ay, dx, dy, o, t0, tw))))
+        return;
     const std::vector<cplx>& g = p_.g[o];
     const std::vector<cplx>& hc = hc_[o];
     for (std::size_t i = 0; i < n_ && st_.complete; ++i) {

@@ -61,15 +61,28 @@ stats draw_rows(const plan& p, band rows, const Make& canvas_at, std::int64_t ma
 {
     Canvas cv = canvas_at(rows.top);
     plotter<Canvas> pl{cv, p.width, p.height, rows.top, rows.bottom};
-    descent<plotter<Canvas>> d(p, pl, max_parts, rows, shared);
-    stats s;
-    if (tops == nullptr)
-        s = d.run();
-    for (std::size_t i = 0; tops != nullptr && i < tops->size() && s.complete; ++i)
-        s = d.run_part((*tops)[i].part, (*tops)[i].level);
+    const auto run = [&](bool fill, std::int64_t bound) {
+        descent<plotter<Canvas>> d(p, pl, bound, rows, shared);
+        if (fill)
+            d.fill_holes();
+        stats s;
+        if (tops == nullptr)
+            s = d.run();
+        for (std::size_t i = 0; tops != nullptr && i < tops->size() && s.complete; ++i)
+            s = d.run_part((*tops)[i].part, (*tops)[i].level);
+        if (shared != nullptr && max_parts > 0)
+            shared->spend(d.unspent());
+        return s;
+    };
+    stats s = run(false, max_parts);
+    // A limit picture takes a second descent for what the chords missed.
+    if (p.depth == depth_pixel && s.complete && (max_parts <= 0 || s.parts < max_parts)) {
+        const stats filled = run(true, max_parts > 0 ? max_parts - s.parts : 0);
+        s.parts += filled.parts;
+        s.deepest = std::max(s.deepest, filled.deepest);
+        s.complete = filled.complete;
+    }
     s.lit = cv.lit;
-    if (shared != nullptr && max_parts > 0)
-        shared->spend(d.unspent());
     return s;
 }
 
@@ -168,6 +181,11 @@ struct collector {
             count();
     }
     void inside(double x0, double y0, double x1, double y1, double t = 0) { line(x0, y0, x1, y1, t); }
+    bool limit_part(const limit_leaf& q, double t = 0)
+    {
+        line(q.ax, q.ay, q.bx, q.by, t);
+        return true;
+    }
     void count()
     {
         over = !traced.spend(static_cast<std::int64_t>(out.size() - counted)) || over;

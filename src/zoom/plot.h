@@ -3,7 +3,9 @@
 // hands segments on. No failures.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -29,6 +31,11 @@ struct lit_canvas {
         lit += px == 0;
         px = 1;
     }
+    void light_first(int x, int y) { light(x, y); }
+    bool is_lit(int x, int y) const
+    {
+        return lit_at[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] != 0;
+    }
 };
 
 // Each lit pixel's t: that of the part drawn last over it, in curve
@@ -53,6 +60,24 @@ struct t_canvas {
         mask[i] = 1;
         t[i] = ink;
     }
+
+    // Lights a pixel that is not yet lit, with the ink's t; a lit one
+    // keeps the t of the part that lit it first. A limit picture's pixel
+    // is then the same whichever band draws it, whatever parts the band
+    // skips once all their pixels are lit.
+    void light_first(int x, int y)
+    {
+        const std::size_t i = static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        if (mask[i] == 0) {
+            ++lit;
+            mask[i] = 1;
+            t[i] = ink;
+        }
+    }
+    bool is_lit(int x, int y) const
+    {
+        return mask[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] != 0;
+    }
 };
 
 // Cuts the line to the box [-1, w] x [-1, h], one pixel beyond the
@@ -65,6 +90,18 @@ inline int pixel_of(double v)
     const int t = static_cast<int>(u);
     return t > u ? t - 1 : t;  // floor, without a call
 }
+
+// A part of the limit curve at depth pixel, in the pixel frame: its ends
+// a and b, points of the curve, and a disk (centre o, radius r) that
+// holds the whole of it.
+struct limit_leaf {
+    double ax, ay, bx, by;
+    double ox, oy, r;
+};
+
+// A limit part this small lights every pixel its disk meets: each is
+// then within 2 r = 1/8 px of the curve.
+constexpr double limit_part_settled = 1.0 / 16;
 
 // Hands a trace's segments on, wherever they are, until there have been
 // more than max_segments; with their t when WithT, else with t = 0.
@@ -85,6 +122,12 @@ struct tracer {
         f(x0, y0, x1, y1, t);
     }
     void inside(double x0, double y0, double x1, double y1, double t = 0) { line(x0, y0, x1, y1, t); }
+    // A trace takes a part of the limit curve as its chord.
+    bool limit_part(const limit_leaf& q, double t = 0)
+    {
+        line(q.ax, q.ay, q.bx, q.by, t);
+        return true;
+    }
 };
 
 // Draws segments into the canvas with the viewer's line walk between
@@ -128,6 +171,61 @@ struct plotter {
             if (y >= top && y < bottom)
                 cv.light(x, y);
         });
+    }
+
+    // A part of the limit curve: true once every pixel of the rows that
+    // it meets is lit, false when it must be split to tell. Its ends'
+    // pixels are lit; if its disk meets no unlit pixel, nothing is left
+    // to light; a disk at most limit_part_settled across lights every
+    // pixel it meets. Squares are closed, so a curve along the edge
+    // between two pixels lights both.
+    bool limit_part(const limit_leaf& q, double t)
+    {
+        cv.ink_at(t);
+        return limit_part(q);
+    }
+
+    bool limit_part(const limit_leaf& q)
+    {
+        light_end(q.ax, q.ay);
+        light_end(q.bx, q.by);
+        if (all_lit(q))
+            return true;
+        if (q.r > limit_part_settled)
+            return false;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(q.ox - q.r - 0.5)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(q.ox + q.r + 0.5)));
+        const int y0 = std::max(top, static_cast<int>(std::ceil(q.oy - q.r - 0.5)));
+        const int y1 = std::min(bottom - 1, static_cast<int>(std::floor(q.oy + q.r + 0.5)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const double ex = q.ox - std::clamp(q.ox, x - 0.5, x + 0.5);
+                const double ey = q.oy - std::clamp(q.oy, y - 0.5, y + 0.5);
+                if (ex * ex + ey * ey <= q.r * q.r)
+                    cv.light_first(x, y);
+            }
+        return true;
+    }
+
+    // Whether every pixel of the rows that the part's disk box meets is lit.
+    bool all_lit(const limit_leaf& q) const
+    {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(q.ox - q.r - 0.5)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(q.ox + q.r + 0.5)));
+        const int y0 = std::max(top, static_cast<int>(std::ceil(q.oy - q.r - 0.5)));
+        const int y1 = std::min(bottom - 1, static_cast<int>(std::floor(q.oy + q.r + 0.5)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (!cv.is_lit(x, y))
+                    return false;
+        return true;
+    }
+
+    void light_end(double x, double y)
+    {
+        const int px = pixel_of(x), py = pixel_of(y);
+        if (px >= 0 && px < w && py >= top && py < bottom)
+            cv.light_first(px, py);
     }
 
     // A segment at most a pixel long inside the rows: its two rounded
