@@ -9,12 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "curve/fit.h"
 #include "curve/named.h"
 #include "curve/palette.h"
+#include "draw/stroke.h"
 #include "zoom/view.h"
 
 namespace {
@@ -116,6 +118,25 @@ void rgba_frame(benchmark::State& state)
     state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + (palette ? ", viridis" : ", one colour"));
 }
 
+// The preset frames with lines of a width, on every core: smooth at width
+// 1 and 8 (argument 2: 1, 8), and aliased at width 8 (argument 2: -8),
+// beside the plain frames of `frame`.
+void stroked_frame(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const zoom::curve c = preset_curve(k);
+    const zoom::view v = view_at_point_1(c, zooms[state.range(1)]);
+    const auto w = static_cast<double>(std::abs(state.range(2)));
+    const stroke line{w, state.range(2) > 0};
+    drawing pic;
+    zoom::stats s;
+    for (auto _ : state)
+        if (const std::string why = draw_stroked_view(c, v, colouring{}, line, pic, s, 0); !why.empty())
+            state.SkipWithError(why.c_str());
+    state.SetLabel("preset " + std::to_string(k) + ", zoom " + v.zoom + (line.smooth ? ", smooth" : ", aliased") +
+                   " width " + std::to_string(static_cast<int>(w)));
+}
+
 // Arguments: preset or curve, zoom (index), threads (1, or 0 for every core).
 BENCHMARK(frame)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}, {1, 0}})
@@ -123,6 +144,10 @@ BENCHMARK(frame)
     ->UseRealTime();
 BENCHMARK(own_frame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(named_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(stroked_frame)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}, {1, 8, -8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(rgba_frame)->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

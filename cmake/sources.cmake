@@ -9,7 +9,7 @@ function(koch_sources root)
   set(zoom fixed.cpp decimal.cpp bound.cpp plan.cpp plot.cpp engine.cpp nearest.cpp)
   # A stage's picture and SVG text, without GL, files or exceptions:
   # what the page shares with koch-render.
-  set(stage stage.cpp svg.cpp)
+  set(stage stage.cpp svg.cpp stroke.cpp)
   # koch-render's options, files and progress line, beyond the stage;
   # the videos through FFmpeg's libraries, their frames drawn on threads.
   set(render numbers.cpp progress.cpp output.cpp format.cpp frame.cpp png_file.cpp gif_file.cpp

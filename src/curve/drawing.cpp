@@ -8,6 +8,7 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col)
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     d.width = width;
     d.height = height;
+    d.covers = false;
     d.lit.assign(pixels, 0);
     if (col.single())
         d.t.clear();
@@ -30,6 +31,21 @@ void fill_background(std::uint8_t* out, std::size_t pixels, int channels, rgb bg
         const std::uint8_t px[] = {bg.r, bg.g, bg.b};
         for (std::size_t i = 0; i < pixels; ++i)
             std::memcpy(out + 3 * i, px, 3);
+    }
+}
+
+// Each covered pixel's colour (painted at full strength) over the
+// background's by the share covered, rounded to nearest.
+void blend_covered(const drawing& d, rgb bg, int channels, std::uint8_t* out)
+{
+    const std::uint8_t back[] = {bg.r, bg.g, bg.b};
+    for (std::size_t i = 0; i < d.pixels(); ++i) {
+        const int a = d.lit[i];
+        if (a == 0 || a == 255)
+            continue;
+        std::uint8_t* px = out + static_cast<std::size_t>(channels) * i;
+        for (int k = 0; k < 3; ++k)
+            px[k] = static_cast<std::uint8_t>((back[k] * (255 - a) + px[k] * a + 127) / 255);
     }
 }
 
@@ -64,6 +80,8 @@ void paint_pixels(const drawing& d, const colouring& col, int channels, std::uin
             std::memcpy(out + step * i, px, step);
         }
     }
+    if (d.covers)
+        blend_covered(d, col.background, channels, out);
 }
 
 std::uint8_t table_index::of(rgb c)
@@ -86,8 +104,13 @@ std::uint8_t table_index::of(rgb c)
 
 void paint_indices(const drawing& d, const colouring& col, std::uint8_t* out)
 {
-    if (!d.keeps_t()) {
+    if (!d.keeps_t() && !d.covers) {
         std::memcpy(out, d.lit.data(), d.pixels());
+        return;
+    }
+    if (!d.keeps_t()) {  // an index holds no share: any covered pixel is the line's
+        for (std::size_t i = 0; i < d.pixels(); ++i)
+            out[i] = d.lit[i] ? 1 : 0;
         return;
     }
     colour_memo memo(col);

@@ -41,7 +41,9 @@ struct uninitialised : std::allocator<T> {
 
 struct drawing {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> lit;                   // width * height, rows from the top: 1 where the curve is
+    std::vector<std::uint8_t> lit;                   // width * height, rows from the top: 1 where the curve is,
+                                                     // or with `covers` the share of the pixel the line covers
+    bool covers = false;                             // lit holds 0..255, the share covered, not 0 or 1
     std::vector<double, uninitialised<double>> t;  // width * height, read where lit; empty for one colour
 
     std::size_t pixels() const { return lit.size(); }
@@ -55,7 +57,8 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col);
 
 // The pixels in `col`, `channels` bytes each (3: RGB, 4: RGBA, opaque),
 // into `out` (d.pixels() * channels bytes): a lit pixel in the colour of
-// its t, any other in the background's.
+// its t, any other in the background's; where the drawing `covers`, the
+// line's colour over the background's by the share covered.
 void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out);
 
 // The nearest entry of a colour table to a colour (by squared distance

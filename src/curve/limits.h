@@ -53,6 +53,12 @@ constexpr const char* zoom_max_text = "1e120";
 constexpr std::size_t decimal_text_max = 1000;  // a centre's digits beyond what
                                                  // can move a pixel are rounded
 
+// A line's width, pixels, and the samples a pixel takes each way when
+// lines are smooth: its share covered is counted in 1/64ths.
+constexpr double line_width_min = 0.25;
+constexpr double line_width_max = 64;
+constexpr int smooth_sampling = 8;
+
 // Frames of a zoom video.
 constexpr int frames_min = 2;
 constexpr int frames_max = 10000;

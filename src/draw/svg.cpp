@@ -124,7 +124,7 @@ static std::string hex_of(rgb c)
     return text;
 }
 
-void svg_begin(std::ostream& svg, int width, int height, const colouring& col)
+void svg_begin(std::ostream& svg, int width, int height, const colouring& col, double line_width)
 {
     // The view box puts whole pixel coordinates on pixel centres, as the
     // viewer's projection does, so the line lies over the PNG's pixels.
@@ -133,8 +133,8 @@ void svg_begin(std::ostream& svg, int width, int height, const colouring& col)
         << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n"
         << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height
         << "\" fill=\"" << hex_of(col.background) << "\"/>\n"
-        << "<g fill=\"none\" stroke=\"" << hex_of(col.single() ? col.stops[0] : yellow)
-        << "\" stroke-width=\"1\">\n";
+        << "<g fill=\"none\" stroke=\"" << hex_of(col.single() ? col.stops[0] : yellow) << "\" stroke-width=\""
+        << line_width << (line_width == 1 ? "\"" : "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"") << ">\n";
 }
 
 void svg_end(std::ostream& svg)
@@ -236,9 +236,9 @@ std::string view_unfinished(const zoom::view& v)
 }
 
 std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,
-                            const leaf_progress& progress)
+                            const leaf_progress& progress, double line_width)
 {
-    svg_begin(svg, picture_width, picture_height, col);
+    svg_begin(svg, picture_width, picture_height, col, line_width);
     // Pixel coordinates of the viewer's mapping, without its rounding.
     const auto px = [&c](double x) { return c.ox + x * c.scale; };
     const auto py = [&c](double y) { return c.oy - y * c.scale; };
@@ -257,11 +257,11 @@ std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const 
 
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
                            const std::function<void(const std::string& why)>& refuse, const colouring& col,
-                           int threads)
+                           int threads, double line_width)
 {
     const std::string too_many = "an SVG takes at most " + std::to_string(static_cast<long>(svg_segments_max)) +
                                  " segments; this view has more: choose a smaller depth or size, or a PNG";
-    svg_begin(svg, v.width, v.height, col);
+    svg_begin(svg, v.width, v.height, col, line_width);
     svg_paths paths(svg);
     svg_curve_paths curve_paths(paths, col);
     double last_x = NAN, last_y = NAN;

@@ -28,7 +28,8 @@ constexpr int svg_path_points = 500;
 // The SVG's head for a width x height picture, its background and the
 // group that holds the paths, stroked in the one colour (in yellow, the
 // default's, when each path has its own); and its end.
-void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {});
+// Lines `line_width` pixels wide, with round joins and caps when not 1.
+void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {}, double line_width = 1);
 void svg_end(std::ostream& svg);
 
 // A polyline written as path elements of at most svg_path_points points,
@@ -76,7 +77,7 @@ private:
 // coordinates before rounding, on the 800 x 600 drawing area. Returns ""
 // or why not (walk_checked), the text written then of no use.
 std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,
-                            const leaf_progress& progress = {});
+                            const leaf_progress& progress = {}, double line_width = 1);
 
 // Why a view takes too much work: more than view_parts_max parts.
 std::string view_unfinished(const zoom::view& v);
@@ -90,4 +91,4 @@ std::string view_unfinished(const zoom::view& v);
 // trace runs on `threads` threads (0: every core); the text is the same.
 std::string write_view_svg(std::ostream& svg, const curve& c, const zoom::view& v,
                            const std::function<void(const std::string& why)>& refuse = {},
-                           const colouring& col = {}, int threads = 0);
+                           const colouring& col = {}, int threads = 0, double line_width = 1);

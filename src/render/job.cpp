@@ -131,9 +131,21 @@ void run_job(const job& j)
                  [&](const std::string& path) { format_of(kind).write_stage({path, j, c, stage.depth, kind}); });
 }
 
+// The stage's picture, or with a line width or smooth lines, its view
+// at zoom 1 (the same placement) drawn with them.
 void stage_to_png(const stage_output& out)
 {
-    write_png(out.path, stage_drawing(out.c, out.depth, out.j.colours, progress_add), out.j.colours);
+    if (out.j.line.plain()) {
+        write_png(out.path, stage_drawing(out.c, out.depth, out.j.colours, progress_add), out.j.colours);
+        return;
+    }
+    const zoom::view v{picture_width, picture_height, "", "", "1", out.depth};
+    drawing d;
+    zoom::stats st;
+    if (const std::string why = draw_stroked_view(out.c, v, out.j.colours, out.j.line, d, st, out.j.threads);
+        !why.empty())
+        throw failure{status_usage, why};
+    write_png(out.path, d, out.j.colours);
 }
 
 void stage_to_gif(const stage_output& out)
@@ -146,7 +158,8 @@ void stage_to_svg(const stage_output& out)
 {
     std::ofstream svg;
     open_text(svg, out.path);
-    if (const std::string why = write_stage_svg(svg, out.c, out.depth, out.j.colours, progress_add); !why.empty())
+    if (const std::string why = write_stage_svg(svg, out.c, out.depth, out.j.colours, progress_add, out.j.line.width);
+        !why.empty())
         throw failure{status_usage, why};
     close_text(svg);
 }

@@ -8,6 +8,7 @@
 
 #include "curve/curve.h"
 #include "curve/palette.h"
+#include "draw/stroke.h"
 #include "render/failure.h"
 #include "render/numbers.h"
 #include "render/output.h"
@@ -21,6 +22,7 @@ struct job {
     std::vector<curve_point> initiator;  // empty: the curve's own (the base segment for -p and -g)
     bool info = false;                   // --info: print what the curve is, write no file
     colouring colours;                   // --color, --background, --palette; default yellow on black
+    stroke line;                         // --line-width, --antialias; default one aliased pixel
     int depth = -1;                      // stage 0 .. 29; -1: the default
     bool placed = false;                 // origin and scale given, replacing the
     int origin_x = 0;                    //   preset's placement or the fit

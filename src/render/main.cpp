@@ -8,6 +8,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -51,6 +52,9 @@ std::string usage()
            "      --background C   the background's colour (default black)\n"
            "      --palette P      colour by position along the curve, not with --color:\n"
            "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n"
+           "      --line-width W   the line's width in pixels, " + line_width_range() + " (default 1)\n"
+           "      --antialias      smooth lines: each pixel the share of it the line covers\n"
+           "                       (PNG; an SVG's viewer draws its lines smooth)\n"
            "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
            "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
            "                       most " + n(svg_segments_max) + " segments)\n"
@@ -160,6 +164,15 @@ void read_scale(const char* arg, reading& r)
     r.scale = true;
 }
 
+void read_line_width(const char* arg, reading& r)
+{
+    char* end = nullptr;
+    r.j.line.width = std::strtod(arg, &end);
+    if (end == arg || *end != '\0' || !check_stroke(r.j.line).empty())
+        throw failure{status_usage, "--line-width: '" + std::string(arg) + "' is not a number within " +
+                                        line_width_range() + " pixels"};
+}
+
 // Every option, those without a letter first: getopt_long returns 256 +
 // their place here, which is also what a message names after an unknown
 // use of one (--info=1 is "unknown option -\x0c"). It takes an
@@ -205,6 +218,8 @@ const option_rule rules[] = {
              throw failure{status_usage, "--palette: " + why};
          r.palette = true;
      }},
+    {"line-width", 0, true, read_line_width},
+    {"antialias", 0, false, [](const char*, reading& r) { r.j.line.smooth = true; }},
     {"fps", 0, true, [](const char* a, reading& r) { r.j.fps = parse_whole(a, fps_min, fps_max, "fps"); }},
     {"quality", 0, true,
      [](const char* a, reading& r) { r.j.quality = parse_whole(a, quality_min, quality_max, "quality"); }},

@@ -52,7 +52,7 @@ png_image image_of(int width, int height, png_uint_32 format)
 
 void write_png(const std::string& path, const drawing& d, const colouring& col)
 {
-    if (col.single()) {
+    if (col.single() && !d.covers) {
         const rgb bg = col.background, line = col.stops[0];
         const unsigned char colours[] = {bg.r, bg.g, bg.b, line.r, line.g, line.b};
         png_image image = image_of(d.width, d.height, PNG_FORMAT_RGB_COLORMAP);

@@ -18,6 +18,9 @@ int nearest_even(int n)
 
 void check_video_options(const job& j, file_format kind, int width, int height)
 {
+    if (j.line.smooth && (kind == file_format::gif || is_video(kind)))
+        throw failure{status_usage, "--antialias: a GIF's or a video's frames hold indexed colours; smooth lines "
+                                    "need a PNG (an SVG's viewer draws them smooth)"};
     if (!is_video(kind)) {
         if (j.fps != 0)
             throw failure{status_usage, "--fps goes with a video: name the output " + format_list(".", false, true)};

@@ -55,12 +55,15 @@ void refuse_unfinished(const zoom::view& v)
     throw failure{status_usage, view_unfinished(v)};
 }
 
-// The view drawn for `col`; refused when it takes too much work.
-drawing draw(const curve& c, const zoom::view& v, const colouring& col, int threads)
+// The view drawn for `col` with lines `line`; refused when it takes too
+// much work.
+drawing draw(const curve& c, const zoom::view& v, const colouring& col, int threads, const stroke& line = {})
 {
     drawing d;
     zoom::stats st;
-    if (const std::string why = zoom::draw_view(c, v, col, d, st, view_parts_max, threads); !why.empty())
+    const std::string why = line.plain() ? zoom::draw_view(c, v, col, d, st, view_parts_max, threads)
+                                         : draw_stroked_view(c, v, col, line, d, st, threads);
+    if (!why.empty())
         throw failure{status_usage, why};
     if (!st.complete)
         refuse_unfinished(v);
@@ -69,9 +72,9 @@ drawing draw(const curve& c, const zoom::view& v, const colouring& col, int thre
 
 // A frame of a GIF or a video. Each frame has a drawing of its own, so
 // that frames can be drawn at once.
-picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads)
+picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads, const stroke& line)
 {
-    return indexed(draw(c, v, col, threads), col);
+    return indexed(draw(c, v, col, threads, line), col);
 }
 
 // How far a colour must be from the background's, in some component, to
@@ -197,15 +200,16 @@ picture dive_frame(const job& j, const curve& c, const zoom::view& v, int i, int
 {
     zoom::view frame = v;
     frame.zoom = zoom_between(v.zoom, j.zoom_to, i, j.frames);
-    return indexed_frame(c, frame, j.colours, threads);
+    return indexed_frame(c, frame, j.colours, threads, j.line);
 }
 
 // Stage `stage` of the view.
-picture view_stage(const curve& c, const zoom::view& v, int stage, const colouring& col, int threads)
+picture view_stage(const curve& c, const zoom::view& v, int stage, const colouring& col, int threads,
+                   const stroke& line)
 {
     zoom::view frame = v;
     frame.depth = stage;
-    return indexed_frame(c, frame, col, threads);
+    return indexed_frame(c, frame, col, threads, line);
 }
 
 // The job's view and its curve, placed and checked: the view's depth is
@@ -321,12 +325,12 @@ void view_to_gif(const view_output& out)
             },
             split.workers);
     } else if (v.depth == zoom::depth_pixel) {
-        const picture pic = indexed_frame(c, v, col, j.threads);
+        const picture pic = indexed_frame(c, v, col, j.threads, j.line);
         gif.put_frame(pic, last_stage_delay_cs);
         look = look_of(pic, table);
     } else {
         for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
-            const picture pic = view_stage(c, v, stage, col, j.threads);
+            const picture pic = view_stage(c, v, stage, col, j.threads, j.line);
             gif.put_frame(pic, stage_delay_of(stage, v.depth));
             if (stage == v.depth)
                 look = look_of(pic, table);
@@ -358,11 +362,11 @@ void view_to_video(const view_output& out)
             split.workers);
     } else if (v.depth == zoom::depth_pixel) {
         write_construction_video(out.path, settings, 0, 0,
-                                 [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads), true); });
+                                 [&](int) { return looked(indexed_frame(c, v, j.colours, j.threads, j.line), true); });
     } else {
         write_construction_video(
             out.path, settings, v.depth == 0 ? 0 : 1, v.depth,
-            [&](int stage) { return looked(view_stage(c, v, stage, j.colours, j.threads), stage == v.depth); },
+            [&](int stage) { return looked(view_stage(c, v, stage, j.colours, j.threads, j.line), stage == v.depth); },
             frame_workers(threads_of(j), frame_bytes_of(v, j.colours)));
     }
 }
@@ -371,7 +375,7 @@ void view_to_video(const view_output& out)
 void view_to_png(const view_output& out)
 {
     const colouring& col = out.j.colours;
-    const drawing d = draw(out.c, out.v, col, out.j.threads);
+    const drawing d = draw(out.c, out.v, col, out.j.threads, out.j.line);
     out.look = look_of(d, col);
     write_png(out.path, d, col);
 }
@@ -384,7 +388,7 @@ void view_to_svg(const view_output& out)
     open_text(svg, out.path);
     const std::string why = write_view_svg(
         svg, out.c, out.v, [](const std::string& too_many) { throw failure{status_usage, too_many}; },
-        out.j.colours, out.j.threads);
+        out.j.colours, out.j.threads, out.j.line.width);
     if (!why.empty())
         throw failure{status_usage, why};
     close_text(svg);

@@ -301,6 +301,11 @@ std::string plan_view(const curve& c, const view& v, plan& p)
     return make_plan(c, v, p);
 }
 
+std::string plan_sampled_view(const curve& c, const view& v, int sampling, plan& p)
+{
+    return make_plan(c, v, p, sampling);
+}
+
 std::string trace_view(const curve& c, const view& v, const colouring& col, const segment_sink& sink, stats& st,
                        std::int64_t max_parts, int threads, const std::atomic<bool>* stop, std::int64_t max_segments)
 {

@@ -173,11 +173,11 @@ double extent_of(const curve& c, const view& v, const plan& p)
 
 // The picture's size and scale into the plan: pixels per curve unit and
 // per unit of the fixed point; why they cannot be drawn, or "".
-std::string set_scale(const curve& c, const view& v, double zoom, double extent, plan& p)
+std::string set_scale(const curve& c, const view& v, double zoom, double extent, int sampling, plan& p)
 {
-    p.width = v.width;
-    p.height = v.height;
-    p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0);
+    p.width = v.width * sampling;
+    p.height = v.height * sampling;
+    p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0) * sampling;
     std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
@@ -220,7 +220,7 @@ void view_centre(const curve& c, const view& v, double& x, double& y)
         y = to_double(d);
 }
 
-std::string make_plan(const curve& c, const view& v, plan& p)
+std::string make_plan(const curve& c, const view& v, plan& p, int sampling)
 {
     view_reading r;
     if (std::string why = read_view(c, v, r); !why.empty())
@@ -233,11 +233,11 @@ std::string make_plan(const curve& c, const view& v, plan& p)
     const double extent = extent_of(c, v, p);
     if (!std::isfinite(extent) || extent > 1e300 || extent < 1e-300)
         return "the curve's coordinates overflow at this depth; choose a smaller one";
-    if (std::string why = set_scale(c, v, r.zoom, extent, p); !why.empty())
+    if (std::string why = set_scale(c, v, r.zoom, extent, sampling, p); !why.empty())
         return why;
     if (std::string why = checked_levels(v, p, extent); !why.empty())
         return why;
-    p.mid = cplx((v.width - 1) / 2.0, (v.height - 1) / 2.0);
+    p.mid = cplx((p.width - 1) / 2.0, (p.height - 1) / 2.0);
     return r.centred ? place_centre(r.dx, r.dy, p) : place_default_centre(c, p);
 }
 

@@ -33,6 +33,10 @@ struct plan {
     cplx mid;                 // the picture's middle, pixels
 };
 
-std::string make_plan(const curve& c, const view& v, plan& p);
+// With `sampling` s > 1, the plan is of the picture s times as wide and
+// high with s times the pixels per unit (which may pass size_max): its
+// s x s pixel blocks tile the view's pixels, the block of pixel (x, y)
+// having its samples' centres at x - 1/2 + (i + 1/2) / s.
+std::string make_plan(const curve& c, const view& v, plan& p, int sampling = 1);
 
 }  // namespace zoom

@@ -83,6 +83,11 @@ std::string draw_view(const curve& c, const view& v, const colouring& col, drawi
 struct plan;
 std::string plan_view(const curve& c, const view& v, plan& p);
 
+// The plan of the view drawn `sampling` times larger: a picture
+// sampling * width by sampling * height whose square blocks of pixels
+// tile the view's pixels (zoom/plan.h).
+std::string plan_sampled_view(const curve& c, const view& v, int sampling, plan& p);
+
 // Rows top .. bottom - 1 of the planned picture, on one thread, into
 // `out`, made width x (bottom - top) for `col`. The bands' pixels are
 // the frame's; stats as of a band. A band that is empty or beyond the

@@ -1,0 +1,245 @@
+#include "draw/stroke.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "zoom/plan.h"
+
+namespace {
+
+using word = std::uint64_t;
+
+// Output rows a band: its samples (sampling^2 times as many, plus the
+// rows a line's half width reaches beyond) stay small.
+constexpr int band_rows = 16;
+
+// A row of samples as bits, sample i in bit i % 64 of word i / 64.
+using bit_row = std::vector<word>;
+
+// out = in moved `s` samples toward higher (up) or lower indices, the
+// samples moved in from beyond the row clear.
+void moved(const bit_row& in, bit_row& out, int s, bool up)
+{
+    const std::size_t n = in.size(), ws = static_cast<std::size_t>(s / 64);
+    const int bs = s % 64;
+    for (std::size_t k = 0; k < n; ++k) {
+        word v = 0;
+        if (up && k >= ws) {
+            v = in[k - ws] << bs;
+            if (bs != 0 && k >= ws + 1)
+                v |= in[k - ws - 1] >> (64 - bs);
+        } else if (!up && k + ws < n) {
+            v = in[k + ws] >> bs;
+            if (bs != 0 && k + ws + 1 < n)
+                v |= in[k + ws + 1] << (64 - bs);
+        }
+        out[k] = v;
+    }
+}
+
+// `row` widened by `reach` samples each way, by doubling: after each
+// step the row holds every sample within `done` of a lit one.
+void widen(bit_row& row, int reach, bit_row& scratch)
+{
+    for (const bool up : {true, false}) {
+        for (int done = 0; done < reach;) {
+            const int step = std::min(done + 1, reach - done);
+            moved(row, scratch, step, up);
+            for (std::size_t k = 0; k < row.size(); ++k)
+                row[k] |= scratch[k];
+            done += step;
+        }
+    }
+}
+
+// Rows of samples from a drawing's lit bytes, with the padding of the
+// last word clear.
+std::vector<bit_row> bits_of(const drawing& d)
+{
+    const std::size_t words = (static_cast<std::size_t>(d.width) + 63) / 64;
+    std::vector<bit_row> rows(static_cast<std::size_t>(d.height), bit_row(words, 0));
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            if (d.lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(x)])
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] |= word{1} << (x % 64);
+    return rows;
+}
+
+// What a band of output rows needs: the view's sampled plan and sizes.
+struct stroke_job {
+    const zoom::plan& p;
+    const colouring& col;
+    int f;          // samples a pixel each way
+    double radius;  // samples: a sample within this of a lit one is the line's
+    int reach;      // rows of samples beyond the band's own that it reads
+    int width, height;
+};
+
+// Sample row y (band-relative index `i` of `rows`, which start at sample
+// row `first`) as the line covers it: every lit sample's disk.
+void line_row(const stroke_job& j, const std::vector<bit_row>& rows, int first, int y, bit_row& out,
+              bit_row& widened, bit_row& scratch)
+{
+    std::fill(out.begin(), out.end(), 0);
+    for (int dy = -j.reach; dy <= j.reach; ++dy) {
+        const int src = y + dy - first;
+        const double left = j.radius * j.radius - static_cast<double>(dy) * dy;
+        if (src < 0 || src >= static_cast<int>(rows.size()) || left < 0)
+            continue;
+        widened = rows[static_cast<std::size_t>(src)];
+        widen(widened, static_cast<int>(std::floor(std::sqrt(left))), scratch);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] |= widened[k];
+    }
+}
+
+// The samples of pixel column x in a row: f bits from bit f x.
+int samples_at(const bit_row& row, int x, int f)
+{
+    const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(f);
+    const word w = row[bit / 64] >> (bit % 64);
+    return std::popcount(f == 64 ? w : (w & ((word{1} << f) - 1)));
+}
+
+
+// The t of each pixel of output rows y0..y1 that has a lit sample: the
+// first in its block; NaN for one without.
+void own_t(const stroke_job& j, const drawing& fine, int first, int y0, int y1, std::vector<double>& t)
+{
+    t.assign(static_cast<std::size_t>(j.width) * static_cast<std::size_t>(y1 - y0), std::nan(""));
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < j.width; ++x) {
+            double& at = t[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(j.width) + static_cast<std::size_t>(x)];
+            for (int sy = y * j.f - first; sy < (y + 1) * j.f - first && std::isnan(at); ++sy) {
+                if (sy < 0 || sy >= fine.height)
+                    continue;
+                for (int sx = x * j.f; sx < (x + 1) * j.f; ++sx) {
+                    const std::size_t i = static_cast<std::size_t>(sy) * static_cast<std::size_t>(fine.width) + static_cast<std::size_t>(sx);
+                    if (fine.lit[i]) {
+                        at = fine.t[i];
+                        break;
+                    }
+                }
+            }
+        }
+}
+
+// The t of a covered pixel: its own, or that of the nearest pixel (by
+// rings) of the rows around it that has one.
+double t_near(const std::vector<double>& t, int width, int rows, int x, int y, int rings)
+{
+    for (int r = 0; r <= rings; ++r)
+        for (int ny = std::max(0, y - r); ny <= std::min(rows - 1, y + r); ++ny)
+            for (int nx = std::max(0, x - r); nx <= std::min(width - 1, x + r); ++nx) {
+                if (std::max(std::abs(nx - x), std::abs(ny - y)) != r)
+                    continue;
+                const double v = t[static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx)];
+                if (!std::isnan(v))
+                    return v;
+            }
+    return 0;
+}
+
+// Output rows y0..y1 into `out`: their samples drawn (with the rows a
+// line's half width reaches), widened to the line, and counted.
+std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, zoom::stats& st)
+{
+    const int first = std::max(0, y0 * j.f - j.reach), last = std::min(j.p.height, y1 * j.f + j.reach);
+    drawing fine;
+    if (std::string why = zoom::draw_band(j.p, first, last, j.col, fine, st); !why.empty())
+        return why;
+    const std::vector<bit_row> rows = bits_of(fine);
+    const int margin = (j.reach + j.f - 1) / j.f + 1;  // output rows whose blocks the line can reach
+    const int ty0 = std::max(0, y0 - margin), ty1 = std::min(j.height, y1 + margin);
+    std::vector<double> t;
+    if (out.keeps_t())
+        own_t(j, fine, first, ty0, ty1, t);
+    bit_row line(rows.empty() ? 0 : rows[0].size()), widened, scratch(line.size());
+    std::vector<int> count(static_cast<std::size_t>(j.width));
+    const int full = j.f * j.f;
+    for (int y = y0; y < y1; ++y) {
+        std::fill(count.begin(), count.end(), 0);
+        for (int sy = y * j.f; sy < (y + 1) * j.f; ++sy) {
+            line_row(j, rows, first, sy, line, widened, scratch);
+            for (int x = 0; x < j.width; ++x)
+                count[static_cast<std::size_t>(x)] += samples_at(line, x, j.f);
+        }
+        for (int x = 0; x < j.width; ++x) {
+            const int n = count[static_cast<std::size_t>(x)];
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(j.width) + static_cast<std::size_t>(x);
+            out.lit[i] = static_cast<std::uint8_t>(j.f == 1 ? (n > 0) : (n * 255 + full / 2) / full);
+            if (n > 0 && out.keeps_t())
+                out.t[i] = t_near(t, j.width, ty1 - ty0, x, y - ty0, margin);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string line_width_range()
+{
+    char range[64];
+    std::snprintf(range, sizeof range, "%g..%g", line_width_min, line_width_max);
+    return range;
+}
+
+std::string check_stroke(const stroke& s)
+{
+    if (!(s.width >= line_width_min && s.width <= line_width_max))
+        return "line width: not within " + line_width_range() + " pixels";
+    return "";
+}
+
+std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
+                              drawing& out, zoom::stats& st, int threads)
+{
+    if (std::string why = check_stroke(s); !why.empty())
+        return why;
+    zoom::plan p;
+    const int f = s.sampling();
+    if (std::string why = zoom::plan_sampled_view(c, v, f, p); !why.empty())
+        return why;
+    clear_drawing(out, v.width, v.height, col);
+    out.covers = s.smooth;
+    const double radius = f * s.width / 2;
+    const stroke_job j{p, col, f, radius, static_cast<int>(std::floor(radius)), v.width, v.height};
+    const int bands = (v.height + band_rows - 1) / band_rows;
+    std::vector<zoom::stats> band_stats(static_cast<std::size_t>(bands));
+    std::vector<std::string> whys(static_cast<std::size_t>(bands));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int b = next++; b < bands; b = next++)
+            whys[static_cast<std::size_t>(b)] = draw_band_of(j, b * band_rows, std::min(v.height, (b + 1) * band_rows), out,
+                                                             band_stats[static_cast<std::size_t>(b)]);
+    };
+    const unsigned cores = std::thread::hardware_concurrency();
+    int workers = std::min(bands, threads > 0 ? threads : static_cast<int>(std::max(1u, cores)));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    workers = 1;  // no threads: the page's workers share out its frames
+#endif
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < workers; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers)
+        h.join();
+    st = {};
+    for (int b = 0; b < bands; ++b) {
+        if (!whys[static_cast<std::size_t>(b)].empty())
+            return whys[static_cast<std::size_t>(b)];
+        const zoom::stats& bs = band_stats[static_cast<std::size_t>(b)];
+        st.parts += bs.parts;
+        st.deepest = std::max(st.deepest, bs.deepest);
+        st.complete = st.complete && bs.complete;
+    }
+    for (const std::uint8_t a : out.lit)
+        st.lit += a > 0;
+    return "";
+}

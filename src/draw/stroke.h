@@ -1,0 +1,38 @@
+// Lines of a chosen width, aliased or smooth. A view is drawn `sampling`
+// times larger (smooth_sampling for smooth lines, once for aliased
+// ones), the samples within half the line's width of a lit sample are
+// taken as the line, and each pixel counts its samples: the share of
+// its square that the line, drawn as a stroke with round joins, covers.
+// Shared by koch-render and the page.
+//
+// Errors: nothing throws; what fails returns "" or one line saying why.
+#pragma once
+
+#include <string>
+
+#include "curve/drawing.h"
+#include "curve/limits.h"
+#include "zoom/view.h"
+
+struct stroke {
+    double width = 1;     // pixels, line_width_min .. line_width_max
+    bool smooth = false;  // each pixel the share covered, not lit or not
+
+    // The one-pixel aliased line that every picture has without options.
+    bool plain() const { return width == 1 && !smooth; }
+    int sampling() const { return smooth ? smooth_sampling : 1; }
+};
+
+// The widths allowed, as text: "0.25..64".
+std::string line_width_range();
+
+// Why a width cannot be drawn ("" when it can), naming its range.
+std::string check_stroke(const stroke& s);
+
+// The view with lines of stroke `s` into `out`, its size: where smooth,
+// out.covers, with lit the share of each pixel covered (0..255); the
+// t of a covered pixel is that of a lit sample in it or near it. Drawn
+// in bands of rows, on `threads` threads (0: every core), each band
+// holding its samples only. `st` adds up the bands' descents.
+std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
+                              drawing& out, zoom::stats& st, int threads = 0);
