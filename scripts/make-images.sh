@@ -34,6 +34,10 @@ $render --curve gosper --palette viridis --size 640x480 -d pixel -o docs/images/
 $render --curve dragon --palette rainbow --size 640x480 --center 0.35,0.3 --zoom 5 \
     -o docs/images/colour-dragon-deep.png
 
+# Pictures worth printing: smooth lines of a chosen width.
+$render -p 1 -d 5 --size 640x240 --line-width 3 --antialias -o docs/images/line-smooth.png
+$render --curve dragon --palette viridis --size 640x480 --line-width 2 --antialias -o docs/images/line-dragon.png
+
 # docs/video.md's frame: the last of the dive into preset 7, as a PNG
 # of the same view.
 $render -p 7 --center 0.5,0.5 --size 1280x720 --zoom 1e30 -o docs/images/video-dive.png
