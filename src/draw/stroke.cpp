@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -59,15 +60,26 @@ void widen(bit_row& row, int reach, bit_row& scratch)
 }
 
 // Rows of samples from a drawing's lit bytes, with the padding of the
-// last word clear.
+// last word clear; eight dark samples are skipped at a time.
 std::vector<bit_row> bits_of(const drawing& d)
 {
-    const std::size_t words = (static_cast<std::size_t>(d.width) + 63) / 64;
+    const std::size_t words = (static_cast<std::size_t>(d.width) + 63) / 64, w = static_cast<std::size_t>(d.width);
     std::vector<bit_row> rows(static_cast<std::size_t>(d.height), bit_row(words, 0));
-    for (int y = 0; y < d.height; ++y)
-        for (int x = 0; x < d.width; ++x)
-            if (d.lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(x)])
-                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] |= word{1} << (x % 64);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::uint8_t* lit = d.lit.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            if (x % 8 == 0 && x + 8 <= w) {
+                std::uint64_t eight;
+                std::memcpy(&eight, lit + x, 8);
+                if (eight == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
+            if (lit[x])
+                rows[y][x / 64] |= word{1} << (x % 64);
+        }
+    }
     return rows;
 }
 
@@ -81,22 +93,38 @@ struct stroke_job {
     int width, height;
 };
 
-// Sample row y (band-relative index `i` of `rows`, which start at sample
-// row `first`) as the line covers it: every lit sample's disk.
-void line_row(const stroke_job& j, const std::vector<bit_row>& rows, int first, int y, bit_row& out,
-              bit_row& widened, bit_row& scratch)
+// Sample rows y0 .. y1 - 1 (`rows` start at sample row `first`) as the
+// line covers them: every lit sample's disk, row k away reaching
+// floor(sqrt(radius^2 - k^2)) samples sideways. The rows are widened
+// step by step from the farthest k in, and each width is laid on the
+// rows k above and below as it comes.
+std::vector<bit_row> covered_rows(const stroke_job& j, std::vector<bit_row> rows, int first, int y0, int y1)
 {
-    std::fill(out.begin(), out.end(), 0);
-    for (int dy = -j.reach; dy <= j.reach; ++dy) {
-        const int src = y + dy - first;
-        const double left = j.radius * j.radius - static_cast<double>(dy) * dy;
-        if (src < 0 || src >= static_cast<int>(rows.size()) || left < 0)
-            continue;
-        widened = rows[static_cast<std::size_t>(src)];
-        widen(widened, static_cast<int>(std::floor(std::sqrt(left))), scratch);
-        for (std::size_t k = 0; k < out.size(); ++k)
-            out[k] |= widened[k];
+    const std::size_t words = rows.empty() ? 0 : rows[0].size();
+    std::vector<bit_row> out(static_cast<std::size_t>(y1 - y0), bit_row(words, 0));
+    std::vector<bool> empty(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        empty[i] = std::none_of(rows[i].begin(), rows[i].end(), [](word v) { return v != 0; });
+    bit_row scratch(words);
+    int done = 0;
+    for (int k = j.reach; k >= 0; --k) {
+        const int side = static_cast<int>(std::floor(std::sqrt(j.radius * j.radius - static_cast<double>(k) * k)));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!empty[i])
+                widen(rows[i], side - done, scratch);
+        done = side;
+        for (int y = y0; y < y1; ++y)
+            for (const int src : {y - k - first, y + k - first}) {
+                if (src < 0 || src >= static_cast<int>(rows.size()) || empty[static_cast<std::size_t>(src)] ||
+                    (k == 0 && src != y - first))
+                    continue;
+                bit_row& o = out[static_cast<std::size_t>(y - y0)];
+                const bit_row& r = rows[static_cast<std::size_t>(src)];
+                for (std::size_t w = 0; w < words; ++w)
+                    o[w] |= r[w];
+            }
     }
+    return out;
 }
 
 // The samples of pixel column x in a row: f bits from bit f x.
@@ -154,22 +182,19 @@ std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, zoom
     drawing fine;
     if (std::string why = zoom::draw_band(j.p, first, last, j.col, fine, st); !why.empty())
         return why;
-    const std::vector<bit_row> rows = bits_of(fine);
+    const std::vector<bit_row> covered = covered_rows(j, bits_of(fine), first, y0 * j.f, y1 * j.f);
     const int margin = (j.reach + j.f - 1) / j.f + 1;  // output rows whose blocks the line can reach
     const int ty0 = std::max(0, y0 - margin), ty1 = std::min(j.height, y1 + margin);
     std::vector<double> t;
     if (out.keeps_t())
         own_t(j, fine, first, ty0, ty1, t);
-    bit_row line(rows.empty() ? 0 : rows[0].size()), widened, scratch(line.size());
     std::vector<int> count(static_cast<std::size_t>(j.width));
     const int full = j.f * j.f;
     for (int y = y0; y < y1; ++y) {
         std::fill(count.begin(), count.end(), 0);
-        for (int sy = y * j.f; sy < (y + 1) * j.f; ++sy) {
-            line_row(j, rows, first, sy, line, widened, scratch);
+        for (int sy = y * j.f; sy < (y + 1) * j.f; ++sy)
             for (int x = 0; x < j.width; ++x)
-                count[static_cast<std::size_t>(x)] += samples_at(line, x, j.f);
-        }
+                count[static_cast<std::size_t>(x)] += samples_at(covered[static_cast<std::size_t>(sy - y0 * j.f)], x, j.f);
         for (int x = 0; x < j.width; ++x) {
             const int n = count[static_cast<std::size_t>(x)];
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(j.width) + static_cast<std::size_t>(x);
@@ -206,6 +231,15 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
     const int f = s.sampling();
     if (std::string why = zoom::plan_sampled_view(c, v, f, p); !why.empty())
         return why;
+    // A line a sample wide or wider covers the samples that a limit
+    // picture's chords miss (each within a sample of a lit one): its
+    // second descent, which finds them, would change nothing.
+    p.fill_holes = f * s.width / 2 < 1;
+    // Where the line is several samples wide, parts a sample across are
+    // drawn as chords: the line moves by a sample at most, as a sample's
+    // rounding moves it, and a dense curve takes a quarter of the parts.
+    if (f * s.width / 2 >= 2)
+        p.leaf_radius = 1;
     clear_drawing(out, v.width, v.height, col);
     out.covers = s.smooth;
     const double radius = f * s.width / 2;

@@ -76,7 +76,7 @@ public:
         ymax_ = (rows.bottom > 0 ? rows.bottom : p.height) - 0.5;
         if (p.depth == depth_pixel) {
             const double l2 = p.bound.limit * p.bound.limit;
-            leaf2_ = 0.25 / l2;
+            leaf2_ = p.leaf_radius * p.leaf_radius / l2;
             // Recursion only as deep as a few hundred levels: parts at
             // most 64 pixels across, with enough contraction to come
             // down to limit_part_settled.

@@ -29,7 +29,7 @@ inline void descent<Sink>::fine(const fine_part& top, int level)
 {
     std::vector<fine_item> stack{
         {top.a.real(), top.a.imag(), top.d.real(), top.d.imag(), top.left, level, top.o, top.t0, top.tw}};
-    const double leaf2 = p_.depth == depth_pixel ? 0.25 / (p_.bound.limit * p_.bound.limit) : 0;
+    const double leaf2 = leaf2_;
     while (!stack.empty()) {
         if (over_budget())
             return;

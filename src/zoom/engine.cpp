@@ -76,7 +76,7 @@ stats draw_rows(const plan& p, band rows, const Make& canvas_at, std::int64_t ma
     };
     stats s = run(false, max_parts);
     // A limit picture takes a second descent for what the chords missed.
-    if (p.depth == depth_pixel && s.complete && (max_parts <= 0 || s.parts < max_parts)) {
+    if (p.depth == depth_pixel && p.fill_holes && s.complete && (max_parts <= 0 || s.parts < max_parts)) {
         const stats filled = run(true, max_parts > 0 ? max_parts - s.parts : 0);
         s.parts += filled.parts;
         s.deepest = std::max(s.deepest, filled.deepest);

@@ -31,6 +31,8 @@ struct plan {
     double unit_px = 0;       // pixels per fixed unit: k * 2^scale_exp
     fixed cx, cy;             // the centre, scaled
     cplx mid;                 // the picture's middle, pixels
+    bool fill_holes = true;   // depth pixel: a second descent lights the pixels chords miss
+    double leaf_radius = 0.5;  // depth pixel: a part whose disk is this small (pixels) is drawn
 };
 
 // With `sampling` s > 1, the plan is of the picture s times as wide and
