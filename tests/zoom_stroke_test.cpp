@@ -129,3 +129,36 @@ TEST(Stroke, WidthOutsideItsRangeIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The page draws a frame in bands: put together, they are the picture,
+// share for share and t for t.
+TEST(Stroke, BandsMakeThePicture)
+{
+    zoom::curve c = find_named_curve("dragon")->c;
+    ASSERT_EQ(fit_curve(c, curve_default_depth(c)), "");
+    zoom::view v;
+    v.width = 120;
+    v.height = 90;
+    colouring col;
+    ASSERT_EQ(read_palette("viridis", col.stops), "");
+    for (const stroke s : {stroke{1, true}, stroke{3.5, false}, stroke{6, true}}) {
+        drawing whole, band;
+        zoom::stats st;
+        ASSERT_EQ(draw_stroked_view(c, v, col, s, whole, st, 2), "");
+        for (const auto& [top, bottom] : {std::pair{0, 7}, std::pair{7, 50}, std::pair{50, 90}}) {
+            ASSERT_EQ(draw_stroked_band(c, v, col, s, top, bottom, band, st), "");
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < v.width; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * v.width + x), k = static_cast<std::size_t>((y - top) * v.width + x);
+                    ASSERT_EQ(whole.lit[i], band.lit[k]) << x << "," << y;
+                    if (whole.lit[i] != 0) {
+                        ASSERT_EQ(whole.t[i], band.t[k]) << x << "," << y;
+                    }
+                }
+        }
+    }
+}
+
+}  // namespace

@@ -176,15 +176,19 @@ double t_near(const std::vector<double>& t, int width, int rows, int x, int y, i
 
 // Output rows y0..y1 into `out`: their samples drawn (with the rows a
 // line's half width reaches), widened to the line, and counted.
-std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, zoom::stats& st)
+std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, int out_top, zoom::stats& st)
 {
-    const int first = std::max(0, y0 * j.f - j.reach), last = std::min(j.p.height, y1 * j.f + j.reach);
+    // A covered pixel takes its t from a pixel this many rows away at
+    // most, whose samples are drawn whole; the samples drawn also reach
+    // as far as the line's half width.
+    const int margin = (j.reach + j.f - 1) / j.f + 1;
+    const int ty0 = std::max(0, y0 - margin), ty1 = std::min(j.height, y1 + margin);
+    const int first = out.keeps_t() ? ty0 * j.f : std::max(0, y0 * j.f - j.reach);
+    const int last = out.keeps_t() ? ty1 * j.f : std::min(j.p.height, y1 * j.f + j.reach);
     drawing fine;
     if (std::string why = zoom::draw_band(j.p, first, last, j.col, fine, st); !why.empty())
         return why;
     const std::vector<bit_row> covered = covered_rows(j, bits_of(fine), first, y0 * j.f, y1 * j.f);
-    const int margin = (j.reach + j.f - 1) / j.f + 1;  // output rows whose blocks the line can reach
-    const int ty0 = std::max(0, y0 - margin), ty1 = std::min(j.height, y1 + margin);
     std::vector<double> t;
     if (out.keeps_t())
         own_t(j, fine, first, ty0, ty1, t);
@@ -197,7 +201,8 @@ std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, zoom
                 count[static_cast<std::size_t>(x)] += samples_at(covered[static_cast<std::size_t>(sy - y0 * j.f)], x, j.f);
         for (int x = 0; x < j.width; ++x) {
             const int n = count[static_cast<std::size_t>(x)];
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(j.width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y - out_top) * static_cast<std::size_t>(j.width) + static_cast<std::size_t>(x);
             out.lit[i] = static_cast<std::uint8_t>(j.f == 1 ? (n > 0) : (n * 255 + full / 2) / full);
             if (n > 0 && out.keeps_t())
                 out.t[i] = t_near(t, j.width, ty1 - ty0, x, y - ty0, margin);
@@ -222,12 +227,13 @@ std::string check_stroke(const stroke& s)
     return "";
 }
 
-std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
-                              drawing& out, zoom::stats& st, int threads)
+namespace {
+
+// The plan of the view drawn s.sampling() times larger, for stroke s.
+std::string stroke_plan(const curve& c, const zoom::view& v, const stroke& s, zoom::plan& p)
 {
     if (std::string why = check_stroke(s); !why.empty())
         return why;
-    zoom::plan p;
     const int f = s.sampling();
     if (std::string why = zoom::plan_sampled_view(c, v, f, p); !why.empty())
         return why;
@@ -240,6 +246,34 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
     // rounding moves it, and a dense curve takes a quarter of the parts.
     if (f * s.width / 2 >= 2)
         p.leaf_radius = 1;
+    return "";
+}
+
+}  // namespace
+
+std::string draw_stroked_band(const curve& c, const zoom::view& v, const colouring& col, const stroke& s, int top,
+                              int bottom, drawing& out, zoom::stats& st)
+{
+    if (top < 0 || bottom > v.height || top >= bottom)
+        return "band: rows " + std::to_string(top) + ".." + std::to_string(bottom) + " are not rows of a picture " +
+               std::to_string(v.height) + " high";
+    zoom::plan p;
+    if (std::string why = stroke_plan(c, v, s, p); !why.empty())
+        return why;
+    clear_drawing(out, v.width, bottom - top, col);
+    out.covers = s.smooth;
+    const double radius = s.sampling() * s.width / 2;
+    const stroke_job j{p, col, s.sampling(), radius, static_cast<int>(std::floor(radius)), v.width, v.height};
+    return draw_band_of(j, top, bottom, out, top, st);
+}
+
+std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
+                              drawing& out, zoom::stats& st, int threads)
+{
+    zoom::plan p;
+    const int f = s.sampling();
+    if (std::string why = stroke_plan(c, v, s, p); !why.empty())
+        return why;
     clear_drawing(out, v.width, v.height, col);
     out.covers = s.smooth;
     const double radius = f * s.width / 2;
@@ -250,7 +284,7 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
     std::atomic<int> next{0};
     const auto work = [&] {
         for (int b = next++; b < bands; b = next++)
-            whys[static_cast<std::size_t>(b)] = draw_band_of(j, b * band_rows, std::min(v.height, (b + 1) * band_rows), out,
+            whys[static_cast<std::size_t>(b)] = draw_band_of(j, b * band_rows, std::min(v.height, (b + 1) * band_rows), out, 0,
                                                              band_stats[static_cast<std::size_t>(b)]);
     };
     const unsigned cores = std::thread::hardware_concurrency();

@@ -36,3 +36,8 @@ std::string check_stroke(const stroke& s);
 // holding its samples only. `st` adds up the bands' descents.
 std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
                               drawing& out, zoom::stats& st, int threads = 0);
+
+// Rows top .. bottom - 1 of the same picture, on one thread, into `out`,
+// made width x (bottom - top): the page's workers draw a frame in bands.
+std::string draw_stroked_band(const curve& c, const zoom::view& v, const colouring& col, const stroke& s, int top,
+                              int bottom, drawing& out, zoom::stats& st);

@@ -228,12 +228,18 @@ struct plotter {
             cv.light_first(px, py);
     }
 
-    // A segment at most a pixel long inside the rows: its two rounded
+    // A segment inside the rows: at most a pixel long, its two rounded
     // ends are the whole of its line.
     void inside(double x0, double y0, double x1, double y1)
     {
-        cv.light(static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5));
-        cv.light(static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
+        const int px0 = static_cast<int>(x0 + 0.5), py0 = static_cast<int>(y0 + 0.5);
+        const int px1 = static_cast<int>(x1 + 0.5), py1 = static_cast<int>(y1 + 0.5);
+        if (std::abs(px1 - px0) > 1 || std::abs(py1 - py0) > 1) {  // a plan's longer leaves (plan::leaf_radius)
+            line_points_within(w - 1, h - 1, px0, py0, px1, py1, [this](int x, int y) { cv.light(x, y); });
+            return;
+        }
+        cv.light(px0, py0);
+        cv.light(px1, py1);
     }
 };
 
