@@ -25,9 +25,10 @@
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
 
-// The SVG's head for a width x height picture, its background and the
-// group that holds the paths, stroked in the one colour (in yellow, the
-// default's, when each path has its own); and its end.
+// The SVG's head for a width x height picture, its background (none
+// where col's is transparent) and the group that holds the paths,
+// stroked in the one colour (in yellow, the default's, when each path
+// has its own); and its end.
 void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {});
 void svg_end(std::ostream& svg);
 
