@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "curve/drawing.h"
 #include "curve/named.h"
 #include "curve/palette.h"
 #include "curve/stage.h"
@@ -103,6 +104,62 @@ TEST(Colours, NamesAreTheOnesRead)
     }
     EXPECT_NE(read_palette("plasma", stops).find("give rainbow, viridis, magma or two or more colours"),
               std::string::npos);
+}
+
+// A background is a colour or none; the last given counts.
+TEST(Colours, BackgroundIsAColourOrNone)
+{
+    colouring col;
+    EXPECT_EQ(read_background("none", col), "");
+    EXPECT_TRUE(col.transparent);
+    EXPECT_EQ(read_background("#123", col), "");
+    EXPECT_FALSE(col.transparent);
+    EXPECT_EQ(hex(col.background), "#112233");
+    EXPECT_NE(read_background("None", col).find("'None' is not a colour"), std::string::npos);
+    EXPECT_NE(read_background("", col).find("; or none for no background"), std::string::npos);
+}
+
+// Four pixels, the second and fourth lit, painted on white and on none:
+// on none, RGBA is transparent black off the curve and opaque on it; RGB,
+// which has no alpha, keeps the background's colour. Indices give the
+// curve no entry 0 on none, even where its colour is the background's
+// (black, black, white: black at t = 0.1, #cccccc at t = 0.9).
+TEST(Colours, PaintingOnNoBackground)
+{
+    colouring col = with_palette("#000000,#000000,#ffffff");
+    col.background = {0, 0, 0};
+    drawing d;
+    clear_drawing(d, 4, 1, col);
+    d.lit = {0, 1, 0, 1};
+    d.t[1] = 0.1;
+    d.t[3] = 0.9;
+    const struct {
+        bool transparent;
+        int channels;
+        std::vector<int> want;
+    } cases[] = {
+        {false, 4, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 204, 204, 204, 255}},
+        {true, 4, {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 204, 204, 204, 255}},
+        {true, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 204, 204, 204}},
+    };
+    for (const auto& c : cases) {
+        col.transparent = c.transparent;
+        std::vector<std::uint8_t> out(4 * 4, 7);
+        paint_pixels(d, col, c.channels, out.data());
+        out.resize(c.want.size());
+        EXPECT_EQ(std::vector<int>(out.begin(), out.end()), c.want) << c.transparent << " " << c.channels;
+    }
+    std::uint8_t indices[4];
+    col.transparent = false;
+    paint_indices(d, col, indices);
+    EXPECT_EQ(indices[1], 0);  // the first of equals: the background's entry
+    col.transparent = true;
+    paint_indices(d, col, indices);
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[1], 1);  // colour_table's entry 1 is the palette at t = 0: black
+    EXPECT_EQ(indices[2], 0);
+    const rgb nearest = colour_table(col)[indices[3]];  // grey: 255 (2 t - 1) at t = (i - 1) / 254
+    EXPECT_TRUE(nearest.r == nearest.g && nearest.g == nearest.b && std::abs(nearest.r - 204) <= 1) << hex(nearest);
 }
 
 // As many stops as the named tables hold, and no more.

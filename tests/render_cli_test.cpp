@@ -157,7 +157,13 @@ const bad_input bad_inputs[] = {
     {{"--curve", "dragon", "--flags", "p", "--info"}, 2, "flags: 1 letters for 2 generator segments"},
     // Colours.
     {{"-p", "1", "--color", "nope", "-o", "@/a.png"}, 2, "--color: 'nope' is not a colour"},
-    {{"-p", "1", "--background", "#12345", "-o", "@/a.png"}, 2, "--background: '#12345' is not a colour"},
+    {{"-p", "1", "--background", "#12345", "-o", "@/a.png"}, 2,
+     "--background: '#12345' is not a colour: give #rrggbb, #rgb or black, white, yellow, red, green, blue, cyan or "
+     "magenta; or none for no background"},
+    {{"-p", "1", "--background", "none", "-o", "@/a.mp4"}, 2,
+     "--background none: no transparency in mp4; name the output .png, .gif, .svg or .webm"},
+    {{"-p", "7", "--zoom-to", "1e3", "--frames", "3", "--background", "none", "-o", "@/a.mp4"}, 2,
+     "--background none: no transparency in mp4"},
     {{"-p", "1", "--palette", "plasma", "-o", "@/a.png"}, 2, "--palette: 'plasma' is not a palette"},
     {{"-p", "1", "--palette", "#ff0000", "-o", "@/a.png"}, 2, "--palette: a palette needs two or more colours"},
     {{"-p", "1", "--palette", "red,<b>", "-o", "@/a.svg"}, 2, "--palette: palette stop 2: '<b>' is not a colour"},

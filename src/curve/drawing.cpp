@@ -18,10 +18,14 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col)
 
 namespace {
 
-// Every pixel of `out` in the background's colour.
-void fill_background(std::uint8_t* out, std::size_t pixels, int channels, rgb bg)
+// Every pixel of `out` in the background's colour, or transparent (all
+// bytes 0) where there is none and `out` has alpha.
+void fill_background(std::uint8_t* out, std::size_t pixels, int channels, const colouring& col)
 {
-    if (bg.r == bg.g && bg.g == bg.b && (channels == 3 || bg.r == 255)) {
+    const rgb bg = col.background;
+    if (channels == 4 && col.transparent) {
+        std::memset(out, 0, pixels * 4);
+    } else if (bg.r == bg.g && bg.g == bg.b && (channels == 3 || bg.r == 255)) {
         std::memset(out, bg.r, pixels * static_cast<std::size_t>(channels));
     } else if (channels == 4) {
         const std::uint8_t px[] = {bg.r, bg.g, bg.b, 255};
@@ -54,11 +58,12 @@ void blend_covered(const drawing& d, rgb bg, int channels, std::uint8_t* out)
 void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out)
 {
     const std::size_t pixels = d.pixels(), step = static_cast<std::size_t>(channels);
-    fill_background(out, pixels, channels, col.background);  // most pixels of most pictures
-    const rgb one = col.stops[0];
-    const std::uint8_t line[] = {one.r, one.g, one.b, 255};
+    fill_background(out, pixels, channels, col);  // most pixels of most pictures
     colour_memo memo(col);
-    const std::uint8_t* lit = d.lit.data();  // read through pointers: `out` may alias anything
+    // Read through locals and pointers: `out` may alias anything.
+    const rgb one = col.stops[0];
+    const bool transparent = col.transparent, covers = d.covers;
+    const std::uint8_t* lit = d.lit.data();
     const double* t = d.keeps_t() ? d.t.data() : nullptr;
     for (std::size_t from = 0; from < pixels; from += 8) {
         const std::size_t to = std::min(pixels, from + 8);
@@ -71,16 +76,12 @@ void paint_pixels(const drawing& d, const colouring& col, int channels, std::uin
         for (std::size_t i = from; i < to; ++i) {
             if (!lit[i])
                 continue;
-            if (!t) {
-                std::memcpy(out + step * i, line, step);
-                continue;
-            }
-            const rgb c = memo.at(t[i]);
-            const std::uint8_t px[] = {c.r, c.g, c.b, 255};
+            const rgb c = t ? memo.at(t[i]) : one;
+            const std::uint8_t px[] = {c.r, c.g, c.b, transparent ? alpha_of(lit[i], covers) : std::uint8_t{255}};
             std::memcpy(out + step * i, px, step);
         }
     }
-    if (d.covers)
+    if (covers && !(transparent && channels == 4))  // on a transparent background the share is the alpha
         blend_covered(d, col.background, channels, out);
 }
 
@@ -89,9 +90,9 @@ std::uint8_t table_index::of(rgb c)
     const std::uint32_t key = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     if (const auto found = seen_.find(key); found != seen_.end())
         return found->second;
-    std::size_t best = 0;
+    std::size_t best = first_;
     long best_d = -1;
-    for (std::size_t k = 0; k < table_.size(); ++k) {
+    for (std::size_t k = first_; k < table_.size(); ++k) {
         const long dr = table_[k].r - c.r, dg = table_[k].g - c.g, db = table_[k].b - c.b;
         const long dist = dr * dr + dg * dg + db * db;
         if (best_d < 0 || dist < best_d) {
@@ -114,7 +115,9 @@ void paint_indices(const drawing& d, const colouring& col, std::uint8_t* out)
         return;
     }
     colour_memo memo(col);
-    table_index index(colour_table(col));
+    // Entry 0 is the background; where it is transparent, no part of the
+    // curve may take it, even in the background's colour.
+    table_index index(colour_table(col), col.transparent ? 1 : 0);
     for (std::size_t i = 0; i < d.pixels(); ++i)
         out[i] = d.lit[i] ? index.of(memo.at(d.t[i])) : 0;
 }

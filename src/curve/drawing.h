@@ -55,26 +55,40 @@ struct drawing {
 // picture keeps: t only where the colour changes along the curve.
 void clear_drawing(drawing& d, int width, int height, const colouring& col);
 
-// The pixels in `col`, `channels` bytes each (3: RGB, 4: RGBA, opaque),
-// into `out` (d.pixels() * channels bytes): a lit pixel in the colour of
-// its t, any other in the background's; where the drawing `covers`, the
-// line's colour over the background's by the share covered.
+// The alpha of a pixel on a transparent background, from its value in
+// drawing::lit: a lit pixel is opaque; where the drawing `covers`, the
+// share of the pixel that the line covers is the alpha as it is.
+constexpr std::uint8_t alpha_of(std::uint8_t lit, bool covers)
+{
+    return covers ? lit : (lit ? 255 : 0);
+}
+
+// The pixels in `col`, `channels` bytes each (3: RGB, 4: RGBA), into
+// `out` (d.pixels() * channels bytes): a lit pixel in the colour of its
+// t, any other in the background's. RGBA is opaque, but on a transparent
+// background (col.transparent), where an unlit pixel is (0, 0, 0, 0)
+// and a lit one has alpha_of its value. Where the drawing `covers` and
+// the background is opaque, the line's colour is laid over the
+// background's by the share covered.
 void paint_pixels(const drawing& d, const colouring& col, int channels, std::uint8_t* out);
 
 // The nearest entry of a colour table to a colour (by squared distance
-// in RGB, the first of equals), remembered by colour.
+// in RGB, the first of equals), remembered by colour; entries before
+// `first` are left out.
 class table_index {
 public:
-    explicit table_index(std::vector<rgb> table) : table_(std::move(table)) {}
+    explicit table_index(std::vector<rgb> table, std::size_t first = 0) : table_(std::move(table)), first_(first) {}
     std::uint8_t of(rgb c);
     const std::vector<rgb>& table() const { return table_; }
 
 private:
     std::vector<rgb> table_;
+    std::size_t first_;
     std::unordered_map<std::uint32_t, std::uint8_t> seen_;  // by 0xrrggbb
 };
 
 // The pixels as indices into colour_table(col), into `out`
 // (d.pixels() bytes): 0 for the background, 1 for the one colour, or
-// the entry nearest to the colour of a pixel's t.
+// the entry nearest to the colour of a pixel's t (never 0 on a
+// transparent background, whose entry 0 is no colour).
 void paint_indices(const drawing& d, const colouring& col, std::uint8_t* out);

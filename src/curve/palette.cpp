@@ -188,6 +188,16 @@ std::string read_colour(const std::string& text, rgb& c)
     return "";
 }
 
+std::string read_background(const std::string& text, colouring& col)
+{
+    col.transparent = text == background_none;
+    if (col.transparent)
+        return "";
+    if (std::string why = read_colour(text, col.background); !why.empty())
+        return why + "; or " + background_none + " for no background";
+    return "";
+}
+
 std::string read_palette(const std::string& text, std::vector<rgb>& stops)
 {
     stops.clear();

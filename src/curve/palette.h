@@ -1,6 +1,7 @@
 // Colour along the curve: a palette that colours each part of the curve
-// by its position t in [0, 1] along it, on a background. One colour is a
-// palette of one stop. The default is the viewer's: yellow on black.
+// by its position t in [0, 1] along it, on a background or on none (a
+// transparent one). One colour is a palette of one stop. The default is
+// the viewer's: yellow on black.
 //
 // Errors: the readers return "" or one line saying why; nothing throws.
 #pragma once
@@ -20,6 +21,8 @@ constexpr rgb black{0, 0, 0};
 struct colouring {
     std::vector<rgb> stops{yellow};  // 1 to 256 colours spread evenly over t
     rgb background = black;
+    bool transparent = false;  // no background: its pixels have alpha 0, and
+                               // `background` is only the colour they hide
 
     // One colour all along the curve: then nothing needs t.
     bool single() const { return stops.size() == 1; }
@@ -70,6 +73,11 @@ std::string read_colour(const std::string& text, rgb& c);
 // The colours that read_colour knows by name: black, white, yellow, red,
 // green, blue, cyan and magenta.
 std::vector<std::string> colour_names();
+
+// A background: a colour as read_colour takes it, or background_none
+// for none; into `col`. Returns "" or why not.
+constexpr const char* background_none = "none";
+std::string read_background(const std::string& text, colouring& col);
 
 // One of palette_names(), or two to palette_stops_max colours separated
 // by commas, into `stops`; returns "" or why not. (One colour is read by

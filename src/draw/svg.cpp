@@ -130,10 +130,11 @@ void svg_begin(std::ostream& svg, int width, int height, const colouring& col, d
     // viewer's projection does, so the line lies over the PNG's pixels.
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n"
-        << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height
-        << "\" fill=\"" << hex_of(col.background) << "\"/>\n"
-        << "<g fill=\"none\" stroke=\"" << hex_of(col.single() ? col.stops[0] : yellow) << "\" stroke-width=\""
+        << "\" viewBox=\"-0.5 -0.5 " << width << ' ' << height << "\">\n";
+    if (!col.transparent)
+        svg << "<rect x=\"-0.5\" y=\"-0.5\" width=\"" << width << "\" height=\"" << height << "\" fill=\""
+            << hex_of(col.background) << "\"/>\n";
+    svg << "<g fill=\"none\" stroke=\"" << hex_of(col.single() ? col.stops[0] : yellow) << "\" stroke-width=\""
         << line_width << (line_width == 1 ? "\"" : "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"") << ">\n";
 }
 

@@ -25,10 +25,11 @@
 // hundreds of chances in every 10 MB, where 50,000 points (2 MB) failed.
 constexpr int svg_path_points = 500;
 
-// The SVG's head for a width x height picture, its background and the
-// group that holds the paths, stroked in the one colour (in yellow, the
-// default's, when each path has its own); and its end.
-// Lines `line_width` pixels wide, with round joins and caps when not 1.
+// The SVG's head for a width x height picture, its background (none
+// where col's is transparent) and the group that holds the paths,
+// stroked in the one colour (in yellow, the default's, when each path
+// has its own), `line_width` pixels wide, with round joins and caps when
+// not 1; and its end.
 void svg_begin(std::ostream& svg, int width, int height, const colouring& col = {}, double line_width = 1);
 void svg_end(std::ostream& svg);
 

@@ -15,19 +15,19 @@ std::string count_of(double n)
 }
 
 const format_row formats[] = {
-    {file_format::png, "png", true, false, false,
+    {file_format::png, "png", true, false, false, true,
      [] { return std::string("FILE.png: the stage, 800 x 600, yellow on black"); }, stage_to_png,
      view_to_png},
-    {file_format::gif, "gif", true, true, false,
+    {file_format::gif, "gif", true, true, false, true,
      [] { return std::string("FILE.gif: stages 1 to N, looping, as the viewer shows them"); }, stage_to_gif,
      view_to_gif},
-    {file_format::svg, "svg", false, false, false,
+    {file_format::svg, "svg", false, false, false, true,
      [] { return "FILE.svg: the stage as paths (at most " + count_of(svg_segments_max) + " segments)"; },
      stage_to_svg, view_to_svg},
-    {file_format::mp4, "mp4", true, true, true,
+    {file_format::mp4, "mp4", true, true, true, false,
      [] { return std::string("FILE.mp4: the GIF's frames as an H.264 video"); }, stage_to_video,
      view_to_video},
-    {file_format::webm, "webm", true, true, true,
+    {file_format::webm, "webm", true, true, true, true,
      [] { return std::string("FILE.webm: the GIF's frames as a VP9 video"); }, stage_to_video,
      view_to_video},
 };
@@ -62,11 +62,11 @@ const format_row& format_of(file_format kind)
     return formats[0];  // every kind has its row
 }
 
-std::string format_list(const char* prefix, bool frames_only, bool video_only)
+std::string format_list(const char* prefix, bool format_row::*has, bool value)
 {
     std::string list, last;
     for (const format_row& row : formats) {
-        if ((frames_only && !row.frames) || (video_only && !row.video))
+        if (has && row.*has != value)
             continue;
         if (!last.empty())
             list += (list.empty() ? "" : ", ") + last;
@@ -104,4 +104,12 @@ file_format job_format(const job& j)
     if (j.output.empty())
         throw failure{status_usage, "no output file: give -o FILE (" + format_list(".") + ")"};
     return choose_format(j.output, j.format);
+}
+
+void check_alpha(const colouring& col, file_format kind)
+{
+    if (col.transparent && !format_of(kind).alpha)
+        throw failure{status_usage, std::string("--background ") + background_none + ": no transparency in " +
+                                        format_of(kind).name + "; name the output " +
+                                        format_list(".", &format_row::alpha)};
 }

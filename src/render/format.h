@@ -45,6 +45,7 @@ struct format_row {
     bool binary;           // data that a terminal would garble
     bool frames;           // frames in time: a construction's stages, a dive
     bool video;            // through FFmpeg's encoders, with --fps and --quality
+    bool alpha;            // can be transparent: --background none
     std::string (*usage)();  // its line of the usage text
     void (*write_stage)(const stage_output&);
     void (*write_view)(const view_output&);
@@ -54,9 +55,9 @@ struct format_row {
 const format_row& format_of(file_format kind);
 
 // The formats' names as a list: "png, gif, svg, mp4 or webm", each
-// behind `prefix` (".png, ..."); with `frames_only`, those that hold
-// frames, with `video_only` the videos.
-std::string format_list(const char* prefix = "", bool frames_only = false, bool video_only = false);
+// behind `prefix` (".png, ..."); with `has`, those rows whose `has` is
+// `value` (&format_row::video: the videos).
+std::string format_list(const char* prefix = "", bool format_row::*has = nullptr, bool value = true);
 
 // The usage text's lines for -o FILE, one a format.
 std::string format_usage();
@@ -69,6 +70,10 @@ file_format choose_format(const std::string& output, const std::string& given);
 // The job's format, chosen as above; throws a usage failure when the job
 // has no output file.
 file_format job_format(const job& j);
+
+// Throws a usage failure for a transparent background (--background
+// none) in a format that cannot carry one.
+void check_alpha(const colouring& col, file_format kind);
 
 inline bool is_binary(file_format f) { return format_of(f).binary; }
 inline bool is_video(file_format f) { return format_of(f).video; }

@@ -41,13 +41,15 @@ void put_start(GifFileType* gif, int width, int height, const std::vector<rgb>& 
         gif_failure(gif->Error);
 }
 
-// One full-size frame shown for `delay` hundredths of a second.
-void put_frame(GifFileType* gif, const picture& pic, int width, int height, int delay)
+// One full-size frame shown for `delay` hundredths of a second. On a
+// transparent background its entry 0 is transparent, and the frame is
+// cleared before the next, which would otherwise show through it.
+void put_frame(GifFileType* gif, const picture& pic, int width, int height, int delay, bool transparent)
 {
     GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSAL_UNSPECIFIED;
+    control.DisposalMode = transparent ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
     control.DelayTime = delay;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = transparent ? 0 : NO_TRANSPARENT_COLOR;
     GifByteType block[4];
     const std::size_t size = EGifGCBToExtension(&control, block);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block) == GIF_ERROR ||
@@ -73,7 +75,7 @@ void write_construction_gif(const std::string& path, const curve& c, int depth, 
         put_start(gif, picture_width, picture_height, colour_table(col));
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage)
             put_frame(gif, indexed(stage_drawing(c, stage, col, progress_add), col), picture_width, picture_height,
-                      stage_delay_of(stage, depth));
+                      stage_delay_of(stage, depth), col.transparent);
     } catch (...) {
         EGifCloseFile(gif, &error);
         throw;
@@ -82,8 +84,9 @@ void write_construction_gif(const std::string& path, const curve& c, int depth, 
         gif_failure(error);
 }
 
-gif_writer::gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table)
-    : width_(width), height_(height)
+gif_writer::gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table,
+                       bool transparent)
+    : width_(width), height_(height), transparent_(transparent)
 {
     int error = 0;
     gif_ = EGifOpenFileName(path.c_str(), false, &error);
@@ -107,7 +110,7 @@ gif_writer::~gif_writer()
 
 void gif_writer::put_frame(const picture& pic, int delay_cs)
 {
-    ::put_frame(gif_, pic, width_, height_, delay_cs);
+    ::put_frame(gif_, pic, width_, height_, delay_cs, transparent_);
 }
 
 void gif_writer::close()

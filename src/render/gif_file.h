@@ -26,15 +26,16 @@ constexpr int stage_delay_of(int stage, int last)
 
 // Draws stages 1 .. depth of c into a looping GIF at `path`, the last
 // frame held longest; depth 0 gives one frame, the base line, in
-// colour_table(col). Throws a failure.
+// colour_table(col), entry 0 transparent where col is. Throws a failure.
 void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col = {});
 
 // An animated GIF of width x height pixels being written, looping. Frames
 // are pictures of that size; their bytes index `table`, colour_table of
-// the colours.
+// the colours, whose entry 0 is transparent if `transparent`.
 class gif_writer {
 public:
-    gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table);  // throws a failure
+    gif_writer(const std::string& path, int width, int height, const std::vector<rgb>& table,
+               bool transparent = false);  // throws a failure
     ~gif_writer();
     gif_writer(const gif_writer&) = delete;
     gif_writer& operator=(const gif_writer&) = delete;
@@ -45,4 +46,5 @@ public:
 private:
     GifFileType* gif_;
     int width_, height_;
+    bool transparent_;
 };

@@ -118,6 +118,7 @@ void run_job(const job& j)
 {
     const file_format kind = job_format(j);
     check_video_options(j, kind, picture_width, picture_height);
+    check_alpha(j.colours, kind);
     curve c = job_curve(j);
     const stage_choice stage = job_stage(j, c, kind);
     output_file out(j.output, is_binary(kind));  // refuses a bad target before the work

@@ -34,7 +34,7 @@ std::string usage()
     return "usage: koch-render [-p K | -g \"x,y x,y ...\"] [-d N] [--origin X,Y --scale S] -o FILE\n"
            "                   [--format F] [--fps N] [--quality Q]\n"
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
-           "       koch-render ... [--color C] [--background C] [--palette P]\n"
+           "       koch-render ... [--color C] [--background C|none] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
            "                   [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
@@ -49,7 +49,8 @@ std::string usage()
            "      --initiator PTS  the figure at stage 0 \"x,y x,y ...\"; each segment becomes a copy\n"
            "      --info           print the curve's segments, flags, dimension and stage; no file\n"
            "      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
-           "      --background C   the background's colour (default black)\n"
+           "      --background C   the background's colour (default black), or none: a\n"
+           "                       transparent one (not in " + format_list(".", &format_row::alpha, false) + ")\n"
            "      --palette P      colour by position along the curve, not with --color:\n"
            "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n"
            "      --line-width W   the line's width in pixels, " + line_width_range() + " (default 1)\n"
@@ -211,7 +212,11 @@ const option_rule rules[] = {
          r.j.colours.stops = {line};
          r.colour = true;
      }},
-    {"background", 0, true, [](const char* a, reading& r) { read_colour_of("--background", a, r.j.colours.background); }},
+    {"background", 0, true,
+     [](const char* a, reading& r) {
+         if (std::string why = read_background(a, r.j.colours); !why.empty())
+             throw failure{status_usage, "--background: " + why};
+     }},
     {"palette", 0, true,
      [](const char* a, reading& r) {
          if (std::string why = read_palette(a, r.j.colours.stops); !why.empty())

@@ -52,7 +52,7 @@ png_image image_of(int width, int height, png_uint_32 format)
 
 void write_png(const std::string& path, const drawing& d, const colouring& col)
 {
-    if (col.single() && !d.covers) {
+    if (col.single() && !col.transparent && !d.covers) {
         const rgb bg = col.background, line = col.stops[0];
         const unsigned char colours[] = {bg.r, bg.g, bg.b, line.r, line.g, line.b};
         png_image image = image_of(d.width, d.height, PNG_FORMAT_RGB_COLORMAP);
@@ -60,8 +60,11 @@ void write_png(const std::string& path, const drawing& d, const colouring& col)
         write_image(path, image, d.lit.data(), d.width, colours);
         return;
     }
-    std::vector<std::uint8_t> pixels(3 * d.pixels());
-    paint_pixels(d, col, 3, pixels.data());
-    png_image image = image_of(d.width, d.height, PNG_FORMAT_RGB);
-    write_image(path, image, pixels.data(), 3 * d.width, nullptr);
+    // RGBA where the background is transparent: each pixel's alpha is
+    // the painting's, whatever it becomes.
+    const int channels = col.transparent ? 4 : 3;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(channels) * d.pixels());
+    paint_pixels(d, col, channels, pixels.data());
+    png_image image = image_of(d.width, d.height, col.transparent ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB);
+    write_image(path, image, pixels.data(), channels * d.width, nullptr);
 }

@@ -103,10 +103,17 @@ struct yuv_table {
 // A picture as the planes of a yuv420p frame. Each 2 x 2 block shares one
 // chroma sample: the colour of its first lit pixel, if any, so that lines
 // one pixel wide keep their colour instead of fading to a quarter of it;
-// the lit pixels' luma carries the shape.
+// the lit pixels' luma carries the shape. A yuva420p frame's fourth plane
+// is opaque where the curve is and transparent elsewhere.
 void to_yuv420p(const picture& pic, int width, int height, const yuv_table& table, std::uint8_t* const planes[],
-                const int strides[])
+                const int strides[], bool alpha)
 {
+    for (int y = 0; alpha && y < height; ++y) {
+        const unsigned char* row = pic.data() + static_cast<std::size_t>(y) * width;
+        std::uint8_t* out = planes[3] + static_cast<std::ptrdiff_t>(y) * strides[3];
+        for (int x = 0; x < width; ++x)
+            out[x] = row[x] != 0 ? 255 : 0;
+    }
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = pic.data() + static_cast<std::size_t>(y) * width;
         std::uint8_t* out = planes[0] + static_cast<std::ptrdiff_t>(y) * strides[0];
@@ -136,6 +143,7 @@ struct video_writer::state {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int width = 0, height = 0;
+    bool alpha = false;  // yuva420p
     std::int64_t next_pts = 0;
     std::unique_ptr<yuv_table> colours;
 
@@ -179,6 +187,7 @@ video_writer::video_writer(const std::string& path, const video_settings& settin
     state& s = *s_;
     s.width = settings.width;
     s.height = settings.height;
+    s.alpha = settings.transparent;
     s.colours = std::make_unique<yuv_table>(settings.table);
     check_io(avformat_alloc_output_context2(&s.format, nullptr, choice.muxer, path.c_str()));
     s.format->flags |= AVFMT_FLAG_BITEXACT;  // the same job gives the same bytes: no random track ids
@@ -192,7 +201,7 @@ video_writer::video_writer(const std::string& path, const video_settings& settin
     AVCodecContext* ctx = s.codec;
     ctx->width = settings.width;
     ctx->height = settings.height;
-    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    ctx->pix_fmt = s.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
     ctx->time_base = AVRational{1, settings.fps};
     ctx->framerate = AVRational{settings.fps, 1};
     ctx->color_range = AVCOL_RANGE_MPEG;
@@ -234,7 +243,7 @@ void video_writer::put(const picture& pic, int frames)
     state& s = *s_;
     // The encoder may still hold the last frame's pixels.
     check_io(av_frame_make_writable(s.frame));
-    to_yuv420p(pic, s.width, s.height, *s.colours, s.frame->data, s.frame->linesize);
+    to_yuv420p(pic, s.width, s.height, *s.colours, s.frame->data, s.frame->linesize, s.alpha);
     for (int i = 0; i < frames; ++i) {
         s.frame->pts = s.next_pts++;
         check_io(avcodec_send_frame(s.codec, s.frame));

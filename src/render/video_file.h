@@ -1,6 +1,7 @@
 // Videos through FFmpeg's libraries: MP4 with H.264 (libx264) and WebM
 // with VP9 (libvpx-vp9), yuv420p at a constant frame rate, as browsers
-// play them.
+// play them; a WebM on a transparent background in yuva420p, VP9's
+// alpha, which libvpx encodes as a second stream beside the colour.
 //
 // Errors: throws a failure (failure.h).
 #pragma once
@@ -57,6 +58,7 @@ struct video_settings {
     int fps = fps_default;
     int quality = quality_default;
     std::vector<rgb> table = colour_table({});  // the colour of each byte of a picture
+    bool transparent = false;                  // byte 0 transparent: yuva420p (VP9 only)
     int threads = 0;                           // the encoder's; 0: one a core
 };
 

@@ -23,10 +23,11 @@ void check_video_options(const job& j, file_format kind, int width, int height)
                                     "need a PNG (an SVG's viewer draws them smooth)"};
     if (!is_video(kind)) {
         if (j.fps != 0)
-            throw failure{status_usage, "--fps goes with a video: name the output " + format_list(".", false, true)};
+            throw failure{status_usage,
+                          "--fps goes with a video: name the output " + format_list(".", &format_row::video)};
         if (j.quality != 0)
             throw failure{status_usage,
-                          "--quality goes with a video: name the output " + format_list(".", false, true)};
+                          "--quality goes with a video: name the output " + format_list(".", &format_row::video)};
         return;
     }
     if (width % 2 != 0 || height % 2 != 0)
@@ -46,6 +47,7 @@ video_settings video_settings_of(const job& j, file_format kind, int width, int 
     s.quality = j.quality != 0 ? j.quality : quality_default;
     s.threads = j.threads;
     s.table = colour_table(j.colours);  // the GIF's frames, in the GIF's colours
+    s.transparent = j.colours.transparent;
     return s;
 }
 

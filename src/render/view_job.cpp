@@ -81,19 +81,20 @@ picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col,
 // be seen at all: magma's first stop (0, 0, 4) on black is not.
 constexpr int seen_difference = 8;
 
-bool seen_on(rgb c, rgb background)
+// Whether `c` is seen on col's background: always on none.
+bool seen_on(rgb c, const colouring& col)
 {
-    return std::abs(c.r - background.r) > seen_difference || std::abs(c.g - background.g) > seen_difference ||
-           std::abs(c.b - background.b) > seen_difference;
+    const rgb bg = col.background;
+    return col.transparent || std::abs(c.r - bg.r) > seen_difference || std::abs(c.g - bg.g) > seen_difference ||
+           std::abs(c.b - bg.b) > seen_difference;
 }
 
-// The look of a frame of indices into `table`, whose first entry is the
-// background.
-frame_look look_of(const picture& indices, const std::vector<rgb>& table)
+// The look of a frame of indices into `table`, colour_table(col).
+frame_look look_of(const picture& indices, const std::vector<rgb>& table, const colouring& col)
 {
     std::vector<bool> visible(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
-        visible[i] = seen_on(table[i], table[0]);
+        visible[i] = i != 0 && seen_on(table[i], col);
     frame_look look{false, false};
     for (const unsigned char i : indices) {
         look.lit = look.lit || i != 0;
@@ -110,7 +111,7 @@ frame_look look_of(const drawing& d, const colouring& col)
     for (std::size_t i = 0; i < d.pixels() && !look.seen; ++i)
         if (d.lit[i]) {
             look.lit = true;
-            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col.background);
+            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col);
         }
     return look;
 }
@@ -280,12 +281,14 @@ void run_view_job(const job& j)
 {
     const file_format kind = job_format(j);
     check_video_options(j, kind, j.width, j.height);
+    check_alpha(j.colours, kind);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
     if (j.zoom_to.empty() && j.frames != 0)
         throw failure{status_usage, "--frames goes with --zoom-to"};
     if (!j.zoom_to.empty() && !format_of(kind).frames)
-        throw failure{status_usage, "--zoom-to makes a video: name the output " + format_list(".", true)};
+        throw failure{status_usage,
+                      "--zoom-to makes a video: name the output " + format_list(".", &format_row::frames)};
 
     const placed_view placed = placed_view_of(j);  // named, not bound: clang 14's lambdas take no bindings
     const curve& c = placed.c;
@@ -311,7 +314,7 @@ void view_to_gif(const view_output& out)
     frame_look& look = out.look;
     const colouring& col = j.colours;
     const std::vector<rgb> table = colour_table(col);
-    gif_writer gif(out.path, v.width, v.height, table);
+    gif_writer gif(out.path, v.width, v.height, table, col.transparent);
     if (!j.zoom_to.empty()) {
         const dive_split split = dive_split_of(j, v);
         progress_frames_begin(j.frames);
@@ -320,20 +323,20 @@ void view_to_gif(const view_output& out)
             [&](int i, const picture& pic) {
                 gif.put_frame(pic, zoom_frame_delay_cs);
                 if (i == j.frames - 1)
-                    look = look_of(pic, table);
+                    look = look_of(pic, table, col);
                 progress_frames_add(1);
             },
             split.workers);
     } else if (v.depth == zoom::depth_pixel) {
         const picture pic = indexed_frame(c, v, col, j.threads, j.line);
         gif.put_frame(pic, last_stage_delay_cs);
-        look = look_of(pic, table);
+        look = look_of(pic, table, col);
     } else {
         for (int stage = v.depth == 0 ? 0 : 1; stage <= v.depth; ++stage) {
             const picture pic = view_stage(c, v, stage, col, j.threads, j.line);
             gif.put_frame(pic, stage_delay_of(stage, v.depth));
             if (stage == v.depth)
-                look = look_of(pic, table);
+                look = look_of(pic, table, col);
         }
     }
     gif.close();
@@ -351,7 +354,7 @@ void view_to_video(const view_output& out)
     const std::vector<rgb> table = colour_table(j.colours);
     const auto looked = [&](picture pic, bool last) {
         if (last)
-            out.look = look_of(pic, table);
+            out.look = look_of(pic, table, j.colours);
         return pic;
     };
     if (!j.zoom_to.empty()) {
