@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <sstream>
@@ -40,6 +41,7 @@
 #include "curve/presets.h"
 #include "facts.h"
 #include "draw/stage.h"
+#include "draw/stroke.h"
 #include "draw/svg.h"
 #include "zoom/plan.h"
 #include "zoom/view.h"
@@ -135,37 +137,51 @@ std::string curve_of(double* numbers, int depth, curve& c)
     return "";
 }
 
-// The page's colours, "LINE;BACKGROUND;PALETTE" as koch-render's --color,
-// --background and --palette take them, each part empty for the default
-// ("" for yellow on black). Returns "" or why not.
-std::string colouring_of(const char* text, colouring& col)
+// The page's colours and line, "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]"
+// as koch-render's --color, --background (or none), --palette,
+// --line-width and --antialias (1 or 0) take them, each colour empty for
+// the default ("" for yellow on black, one aliased pixel). Returns "" or
+// why not.
+std::string colouring_of(const char* text, colouring& col, stroke& line)
 {
+    std::vector<std::string> fields;
     const std::string s = text;
-    const std::size_t a = s.find(';'), b = a == std::string::npos ? a : s.find(';', a + 1);
     if (s.empty())
         return "";
-    if (b == std::string::npos)
-        return "the colours are not LINE;BACKGROUND;PALETTE";
-    const std::string line = s.substr(0, a), background = s.substr(a + 1, b - a - 1), palette = s.substr(b + 1);
-    if (!line.empty())
-        if (std::string why = read_colour(line, col.stops[0]); !why.empty())
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+        end = s.find(';', at);
+        fields.push_back(s.substr(at, end == std::string::npos ? end : end - at));
+    }
+    if (fields.size() != 3 && fields.size() != 5)
+        return "the colours are not LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]";
+    if (!fields[0].empty())
+        if (std::string why = read_colour(fields[0], col.stops[0]); !why.empty())
             return "line colour: " + why;
-    if (!background.empty())
-        if (std::string why = read_colour(background, col.background); !why.empty())
+    if (!fields[1].empty())
+        if (std::string why = read_background(fields[1], col); !why.empty())
             return "background: " + why;
-    if (!palette.empty())
-        if (std::string why = read_palette(palette, col.stops); !why.empty())
+    if (!fields[2].empty())
+        if (std::string why = read_palette(fields[2], col.stops); !why.empty())
             return "palette: " + why;
+    if (fields.size() == 5) {
+        char* end = nullptr;
+        line.width = std::strtod(fields[3].c_str(), &end);
+        if (end == fields[3].c_str() || *end != '\0')
+            line.width = NAN;
+        line.smooth = fields[4] == "1";
+        return check_stroke(line);
+    }
     return "";
 }
 
-// The curve in `numbers` (curve_of) and the colours (colouring_of) of
-// a view; "" or why not.
-std::string curve_and_colours(double* numbers, int depth, const char* colours, curve& c, colouring& col)
+// The curve in `numbers` (curve_of), the colours and the line
+// (colouring_of) of a view; "" or why not.
+std::string curve_and_colours(double* numbers, int depth, const char* colours, curve& c, colouring& col,
+                              stroke& line)
 {
     if (std::string why = curve_of(numbers, depth, c); !why.empty())
         return why;
-    return colouring_of(colours, col);
+    return colouring_of(colours, col, line);
 }
 
 zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text, int depth)
@@ -211,10 +227,17 @@ bool same_frame(const curve& c, const zoom::view& v)
            v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth;
 }
 
-// Rows top .. bottom - 1 of the view in RGBA, from the frame's plan.
+// Rows top .. bottom - 1 of the view in RGBA, from the frame's plan; with
+// a line other than one aliased pixel, drawn larger and counted.
 std::string draw_band(const curve& c, const zoom::view& v, int top, int bottom, std::uint8_t* rgba,
-                      zoom::stats& st, double max_parts, const colouring& col)
+                      zoom::stats& st, double max_parts, const colouring& col, const stroke& line)
 {
+    if (!line.plain()) {
+        if (std::string why = draw_stroked_band(c, v, col, line, top, bottom, band_pixels, st); !why.empty())
+            return why;
+        paint_pixels(band_pixels, col, 4, rgba);
+        return "";
+    }
     if (!same_frame(c, v)) {
         last_plan.made = false;
         if (std::string why = zoom::plan_view(c, v, last_plan.p); !why.empty())
@@ -231,10 +254,11 @@ std::string draw_band(const curve& c, const zoom::view& v, int top, int bottom, 
     return "";
 }
 
-std::string view_svg(const curve& c, const zoom::view& v, const colouring& col, std::string& svg_text)
+std::string view_svg(const curve& c, const zoom::view& v, const colouring& col, double line_width,
+                     std::string& svg_text)
 {
     std::ostringstream svg;
-    if (std::string why = write_view_svg(svg, c, v, {}, col); !why.empty())
+    if (std::string why = write_view_svg(svg, c, v, {}, col, 0, line_width); !why.empty())
         return why;
     svg_text = std::move(svg).str();
     return "";
@@ -302,11 +326,12 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
 {
     curve c;
     colouring col;
-    if (std::string why = curve_and_colours(numbers, depth, colours, c, col); !why.empty())
+    stroke line;
+    if (std::string why = curve_and_colours(numbers, depth, colours, c, col, line); !why.empty())
         return result(why);
     zoom::stats st;
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
-    if (std::string why = draw_band(c, v, top, bottom, rgba, st, max_parts, col); !why.empty())
+    if (std::string why = draw_band(c, v, top, bottom, rgba, st, max_parts, col, line); !why.empty())
         return result(why);
     stats[0] = st.complete ? 1 : 0;
     stats[1] = static_cast<double>(st.parts);
@@ -323,14 +348,15 @@ EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int h
 {
     curve c;
     colouring col;
-    if (std::string why = curve_and_colours(numbers, depth, colours, c, col); !why.empty())
+    stroke line;
+    if (std::string why = curve_and_colours(numbers, depth, colours, c, col, line); !why.empty())
         return result(why);
     const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
     if (std::string why = zoom::check_view(c, v); !why.empty())
         return result(why);
     text = std::string();  // the last text's memory, free for the new one
     std::string svg;
-    if (std::string why = view_svg(c, v, col, svg); !why.empty())
+    if (std::string why = view_svg(c, v, col, line.width, svg); !why.empty())
         return result(why);
     return text_result(std::move(svg), out_text);
 }

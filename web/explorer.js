@@ -19,7 +19,8 @@ const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share 
 
 // A new curve keeps the colours and the depth chosen.
 const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
-const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette});
+const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette,
+                      line_width: s.line_width, smooth: s.smooth});
 
 export class Explorer {
     // bridge is the page's own instance of the engine (bridge.js), with
@@ -266,6 +267,13 @@ export class Explorer {
 
     choose_palette(palette) {
         this.state = {...this.state, palette};
+        this.changed(this.frames.moved);
+    }
+
+    // The line's look: any of colour, background ('none': transparent),
+    // line_width and smooth, as the link keeps them.
+    choose_look(look) {
+        this.state = {...this.state, ...look};
         this.changed(this.frames.moved);
     }
 

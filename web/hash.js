@@ -10,8 +10,10 @@
 //                     [&f=LETTERS]         one flag letter per generator segment
 //                     [&i=x,y;x,y;...]     the initiator, the figure at stage 0
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
-//                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name
+//                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name;
+//                                          bg=none for no background
 //                     [&pal=P]             a palette's name or stops rrggbb,rrggbb,...
+//                     [&lw=W] [&aa=1]      the line's width in pixels; smooth lines
 //
 // What a link may hold is the engine's (its facts, bridge.js): the
 // presets, the flag letters, the colours and palettes by name, and
@@ -27,7 +29,7 @@ const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
-            depth: 'pixel', colour: '', background: '', palette: ''};
+            depth: 'pixel', colour: '', background: '', palette: '', line_width: 1, smooth: false};
 }
 
 const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
@@ -48,15 +50,27 @@ function read_palette(text, {palettes, limits}) {
     return text;
 }
 
-// The engine's colours for a state: "LINE;BACKGROUND;PALETTE" as
-// koch-render's --color, --background and --palette take them, or ''
-// for yellow on black. A palette of stops has commas; a name has none.
+// A line width within the engine's limits: a number of pixels.
+function read_line_width(text, {line_width_min, line_width_max}) {
+    const w = decimal.test(text) ? Number(text) : NaN;
+    if (!(w >= line_width_min && w <= line_width_max))
+        refuse(`the line width is not ${line_width_min} to ${line_width_max} pixels`);
+    return w;
+}
+
+// The engine's colours and line for a state: "LINE;BACKGROUND;PALETTE"
+// as koch-render's --color, --background and --palette take them, and
+// ";WIDTH;SMOOTH" (--line-width, --antialias as 1 or 0) for any line but
+// one aliased pixel; '' for yellow on black. A palette of stops has
+// commas; a name has none.
 export function colours_of(state) {
     const colour = (c) => (hex_colour.test(c) ? '#' + c : c);
-    if (!state.colour && !state.background && !state.palette)
+    const plain_line = state.line_width === 1 && !state.smooth;
+    if (!state.colour && !state.background && !state.palette && plain_line)
         return '';
     const palette = state.palette.includes(',') ? state.palette.split(',').map(colour).join(',') : state.palette;
-    return `${colour(state.colour)};${colour(state.background)};${palette}`;
+    const line = plain_line ? '' : `;${state.line_width};${state.smooth ? 1 : 0}`;
+    return `${colour(state.colour)};${colour(state.background)};${palette}${line}`;
 }
 
 class Refused extends Error {}
@@ -187,7 +201,8 @@ function read(hash, facts, catalogue) {
         refuse('the mode is neither view nor explore');
     state.mode = mode;
     const allowed = mode === 'view' ? ['mode', 'p']
-                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal'];
+                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal', 'lw',
+                                        'aa'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
@@ -221,7 +236,14 @@ function read(hash, facts, catalogue) {
     if (fields.has('col'))
         state.colour = read_colour(fields.get('col'), 'line colour', facts);
     if (fields.has('bg'))
-        state.background = read_colour(fields.get('bg'), 'background', facts);
+        state.background = fields.get('bg') === 'none' ? 'none' : read_colour(fields.get('bg'), 'background', facts);
+    if (fields.has('lw'))
+        state.line_width = read_line_width(fields.get('lw'), limits);
+    if (fields.has('aa')) {
+        if (fields.get('aa') !== '1')
+            refuse('smooth lines are aa=1');
+        state.smooth = true;
+    }
     if (fields.has('pal'))
         state.palette = read_palette(fields.get('pal'), facts);
     return state;
@@ -277,5 +299,9 @@ export function format_hash(state) {
         parts.push(`bg=${state.background}`);
     if (state.palette)
         parts.push(`pal=${state.palette}`);
+    if (state.line_width !== 1)
+        parts.push(`lw=${state.line_width}`);
+    if (state.smooth)
+        parts.push('aa=1');
     return '#' + parts.join('&');
 }

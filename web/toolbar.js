@@ -26,10 +26,14 @@ export class Toolbar {
         this.depth_select = root.querySelector('#depth');
         this.curve_select = root.querySelector('#curve-menu');
         this.palette_select = root.querySelector('#palette-menu');
+        this.look = {line: root.querySelector('#line-colour'), background: root.querySelector('#background-colour'),
+                     clear: root.querySelector('#transparent'), width: root.querySelector('#line-width'),
+                     smooth: root.querySelector('#smooth')};
         this.presets = root.querySelector('#preset-buttons');
         preset_buttons(this.presets, facts.presets, 'presetButton', true);
         this.fill(facts);
         this.wire_menus();
+        this.wire_look();
         this.wire_buttons();
     }
 
@@ -42,6 +46,8 @@ export class Toolbar {
             this.depth_select.append(new Option(`stage ${d}`, String(d)));
         for (const name of palettes)
             this.palette_select.append(new Option(name, name));
+        this.look.width.min = String(limits.line_width_min);
+        this.look.width.max = String(limits.line_width_max);
     }
 
     // The stages that the engine refuses for the curve shown are offered
@@ -66,6 +72,35 @@ export class Toolbar {
         this.palette_select.value = palette;
         for (const button of this.presets.querySelectorAll('[data-preset-button]'))
             button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === state.preset));
+        this.sync_look(state);
+    }
+
+    // The line's colour, the background's (or none), the width and smooth.
+    sync_look(state) {
+        const hex = (c) => (/^[0-9a-fA-F]{6}$/.test(c) ? '#' + c.toLowerCase() : null);
+        const {line, background, clear, width, smooth} = this.look;
+        line.value = hex(state.colour) ?? line.value;
+        if (state.background !== 'none')
+            background.value = hex(state.background) ?? background.value;
+        clear.checked = state.background === 'none';
+        background.disabled = clear.checked;
+        width.value = String(state.line_width);
+        smooth.checked = state.smooth;
+    }
+
+    wire_look() {
+        const x = this.explorer, {line, background, clear, width, smooth} = this.look;
+        line.addEventListener('change', () => x.choose_look({colour: line.value.slice(1)}));
+        background.addEventListener('change', () => x.choose_look({background: background.value.slice(1)}));
+        clear.addEventListener('change', () => x.choose_look({background: clear.checked ? 'none' : background.value.slice(1)}));
+        smooth.addEventListener('change', () => x.choose_look({smooth: smooth.checked}));
+        width.addEventListener('change', () => {
+            const w = Number(width.value);
+            if (w >= Number(width.min) && w <= Number(width.max))
+                x.choose_look({line_width: w});
+            else
+                x.on_note(`The line's width is ${width.min} to ${width.max} pixels.`);
+        });
     }
 
     wire_menus() {

@@ -10,8 +10,9 @@
 // places it as koch-render does, and the reply's placement says where.
 // view is {width, height, cx, cy, zoom, depth, colours} with text
 // centre and zoom, the facts' depth_pixel for a view down to the pixel,
-// and colours "LINE;BACKGROUND;PALETTE" as koch-render's --color,
-// --background and --palette take them ('' or absent: yellow on black).
+// and colours "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]" as koch-render's
+// --color, --background, --palette, --line-width and --antialias take
+// them ('' or absent: yellow on black, one aliased pixel).
 // band is [top, bottom], rows top .. bottom - 1 of the view, or left out
 // for all of them; the reply's rgba holds just those rows, and height is
 // theirs. rgba is opaque RGBA, and svg an ArrayBuffer, both transferred.
