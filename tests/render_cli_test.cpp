@@ -185,6 +185,12 @@ const bad_input bad_inputs[] = {
     {{"--size", "640x1", "--zoom-to", "4", "--frames", "2", "-o", "@/a.webm"}, 2,
      "640x1 is not; the nearest even size is 640x2"},
     {{"--size", "8191x7", "-o", "-", "--format", "mp4"}, 2, "8191x7 is not; the nearest even size is 8190x6"},
+    {{"-p", "1", "--line-width", "0.2", "-o", "@/a.png"}, 2, "--line-width: '0.2' is not a number within 0.25..64"},
+    {{"-p", "1", "--line-width", "64.5", "-o", "@/a.png"}, 2, "--line-width: '64.5' is not a number within 0.25..64"},
+    {{"-p", "1", "--line-width", "wide", "-o", "@/a.png"}, 2, "--line-width: 'wide' is not a number"},
+    {{"-p", "1", "--line-width", "nan", "-o", "@/a.png"}, 2, "--line-width: 'nan' is not a number"},
+    {{"-p", "1", "--antialias", "-o", "@/a.gif"}, 2, "--antialias: a GIF's or a video's frames hold indexed colours"},
+    {{"--zoom", "2", "--size", "64x48", "--antialias", "-o", "@/a.webm"}, 2, "--antialias: a GIF's or a video's"},
 };
 
 std::string in_dir(std::string text, const std::string& dir)

@@ -197,3 +197,47 @@ TEST(Colour, VideoFramesCarryThePalette)
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of a width: a wider line lights more of each stage, a smooth one
+// blends the line's colour into the background's by the share covered,
+// and an SVG carries the width as its stroke width with round joins.
+TEST(Lines, WidthAndSmoothLinesInEachFormat)
+{
+    scratch_dir dir;
+    const std::string thin = dir.path + "/thin.gif", wide = dir.path + "/wide.gif";
+    ASSERT_EQ(run_render({"-p", "1", "-d", "4", "-o", thin}).status, 0);
+    ASSERT_EQ(run_render({"-p", "1", "-d", "4", "--line-width", "3", "-o", wide}).status, 0);
+    const auto lit = [](const picture& p) {
+        long n = 0;
+        for (const unsigned char v : p)
+            n += v != 0;
+        return n;
+    };
+    const gif_contents a = read_gif(thin), b = read_gif(wide);
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    // A line 3 pixels wide lights about three times the pixels of a line
+    // one pixel wide: at least twice, at most four times.
+    EXPECT_GT(lit(b.frames.back()), 2 * lit(a.frames.back()));
+    EXPECT_LT(lit(b.frames.back()), 4 * lit(a.frames.back()));
+
+    const std::string smooth = dir.path + "/smooth.png";
+    ASSERT_EQ(run_render({"-p", "1", "-d", "4", "--line-width", "2", "--antialias", "-o", smooth}).status, 0);
+    const rgb_image im = read_rgb(smooth);
+    long blended = 0, off_hue = 0;
+    for (std::size_t i = 0; i + 2 < im.rgb.size(); i += 3) {
+        const int r = im.rgb[i], g = im.rgb[i + 1], bl = im.rgb[i + 2];
+        blended += r > 0 && r < 255;
+        off_hue += r != g || bl != 0;  // yellow over black stays (v, v, 0)
+    }
+    EXPECT_GT(blended, 1000);
+    EXPECT_EQ(off_hue, 0);
+
+    const std::string svg = dir.path + "/wide.svg";
+    ASSERT_EQ(run_render({"-p", "1", "-d", "3", "--line-width", "2.5", "-o", svg}).status, 0);
+    EXPECT_NE(read_text(svg).find("stroke-width=\"2.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\""),
+              std::string::npos);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "curve/drawing.h"
+#include "draw/stroke.h"
 #include "draw/stage.h"
 #include "render/failure.h"
 
@@ -19,4 +20,7 @@ picture indexed(const drawing& d, const colouring& col);
 
 // Stage `depth` of c in the drawing area, for `col` (draw_stage).
 // Throws a usage failure where it cannot be drawn.
-drawing stage_drawing(const curve& c, int depth, const colouring& col, const leaf_progress& progress = {});
+// With a line other than one aliased pixel, the stage is drawn as its
+// view at zoom 1, which places it the same way (draw/stroke.h).
+drawing stage_drawing(const curve& c, int depth, const colouring& col, const leaf_progress& progress = {},
+                      const stroke& line = {});

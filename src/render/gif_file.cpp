@@ -65,7 +65,8 @@ void put_frame(GifFileType* gif, const picture& pic, int width, int height, int 
 
 }  // namespace
 
-void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col)
+void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col,
+                            const stroke& line)
 {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
@@ -74,7 +75,7 @@ void write_construction_gif(const std::string& path, const curve& c, int depth, 
     try {
         put_start(gif, picture_width, picture_height, colour_table(col));
         for (int stage = depth == 0 ? 0 : 1; stage <= depth; ++stage)
-            put_frame(gif, indexed(stage_drawing(c, stage, col, progress_add), col), picture_width, picture_height,
+            put_frame(gif, indexed(stage_drawing(c, stage, col, progress_add, line), col), picture_width, picture_height,
                       stage_delay_of(stage, depth), col.transparent);
     } catch (...) {
         EGifCloseFile(gif, &error);

@@ -4,6 +4,8 @@
 // Errors: throws a failure (failure.h).
 #pragma once
 
+#include "draw/stroke.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ constexpr int stage_delay_of(int stage, int last)
 // Draws stages 1 .. depth of c into a looping GIF at `path`, the last
 // frame held longest; depth 0 gives one frame, the base line, in
 // colour_table(col), entry 0 transparent where col is. Throws a failure.
-void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col = {});
+void write_construction_gif(const std::string& path, const curve& c, int depth, const colouring& col = {},
+                            const stroke& line = {});
 
 // An animated GIF of width x height pixels being written, looping. Frames
 // are pictures of that size; their bytes index `table`, colour_table of

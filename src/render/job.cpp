@@ -132,26 +132,14 @@ void run_job(const job& j)
                  [&](const std::string& path) { format_of(kind).write_stage({path, j, c, stage.depth, kind}); });
 }
 
-// The stage's picture, or with a line width or smooth lines, its view
-// at zoom 1 (the same placement) drawn with them.
 void stage_to_png(const stage_output& out)
 {
-    if (out.j.line.plain()) {
-        write_png(out.path, stage_drawing(out.c, out.depth, out.j.colours, progress_add), out.j.colours);
-        return;
-    }
-    const zoom::view v{picture_width, picture_height, "", "", "1", out.depth};
-    drawing d;
-    zoom::stats st;
-    if (const std::string why = draw_stroked_view(out.c, v, out.j.colours, out.j.line, d, st, out.j.threads);
-        !why.empty())
-        throw failure{status_usage, why};
-    write_png(out.path, d, out.j.colours);
+    write_png(out.path, stage_drawing(out.c, out.depth, out.j.colours, progress_add, out.j.line), out.j.colours);
 }
 
 void stage_to_gif(const stage_output& out)
 {
-    write_construction_gif(out.path, out.c, out.depth, out.j.colours);
+    write_construction_gif(out.path, out.c, out.depth, out.j.colours, out.j.line);
 }
 
 // Curve point 0 and every leaf end in pixel coordinates before rounding.
@@ -170,7 +158,8 @@ void stage_to_video(const stage_output& out)
 {
     const curve& c = out.c;
     const colouring& col = out.j.colours;
+    const stroke& line = out.j.line;
     write_construction_video(out.path, video_settings_of(out.j, out.kind, picture_width, picture_height),
                              out.depth == 0 ? 0 : 1, out.depth,
-                             [&c, &col](int stage) { return indexed(stage_drawing(c, stage, col), col); });
+                             [&](int stage) { return indexed(stage_drawing(c, stage, col, {}, line), col); });
 }
