@@ -31,7 +31,21 @@ struct plan {
     double unit_px = 0;       // pixels per fixed unit: k * 2^scale_exp
     fixed cx, cy;             // the centre, scaled
     cplx mid;                 // the picture's middle, pixels
+    cplx turn{1, 0};          // the rotation in the pixel frame (y down): cos, -sin; exact for quarter turns
 };
+
+// Curve units (y up) as an offset in the pixel frame (y down), turned
+// by the view's rotation, at `scale` pixels a unit. A quarter turn's
+// cosine or sine is exactly 0 and the other exactly +-1, so that the
+// product is a swap and a negation, exact.
+inline cplx to_pixel_frame(const plan& p, double x, double y, double scale)
+{
+    const cplx z(x * scale, -y * scale);
+    return {p.turn.real() * z.real() - p.turn.imag() * z.imag(), p.turn.real() * z.imag() + p.turn.imag() * z.real()};
+}
+
+// The pixel-frame rotation of `degrees` counterclockwise, or why not.
+std::string turn_of(double degrees, cplx& turn);
 
 std::string make_plan(const curve& c, const view& v, plan& p);
 
