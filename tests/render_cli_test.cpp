@@ -170,6 +170,11 @@ const bad_input bad_inputs[] = {
     {{"-p", "1", "--color", "red", "--palette", "magma", "-o", "@/a.png"}, 2, "--color and --palette exclude each other"},
     {{"--palette", "viridis", "--size", "64x48", "--color", "#fff", "-o", "@/a.png"}, 2,
      "--color and --palette exclude each other"},
+    // A rotation is any finite number of degrees.
+    {{"--rotate", "nan", "-o", "@/a.png"}, 2, "--rotate: 'nan' is not a finite number of degrees"},
+    {{"-p", "2", "--rotate", "1e400", "-o", "@/a.svg"}, 2, "--rotate: '1e400' is not a finite number of degrees"},
+    {{"--rotate", "30deg", "-o", "@/a.gif"}, 2, "--rotate: '30deg' is not a finite number of degrees"},
+    {{"--rotate", "", "-o", "@/a.png"}, 2, "--rotate: '' is not a finite number of degrees"},
     // Videos: the frame rate, the quality, and an even size for yuv420p,
     // the nearest even one named (down, but never to 0).
     {{"-p", "1", "--fps", "0", "-o", "@/a.mp4"}, 2, "fps: '0' is not within 1..120"},

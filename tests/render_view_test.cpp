@@ -170,6 +170,39 @@ TEST(ViewCli, SizedStageIsTheStagePicturePixelForPixel)
     }
 }
 
+// --rotate turns the view about its centre: a half turn is the picture
+// turned, pixel for pixel, for a limit picture and for a stage whose
+// centre is off the pixel grid (zoom.md, Rotation). A stage with
+// --rotate alone is a view of that stage: a whole turn is the stage's
+// own picture.
+TEST(ViewCli, RotateTurnsTheView)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* degrees;
+        bool stage_job;  // compared with the job without --rotate, a stage
+    } cases[] = {
+        {{"-p", "1", "-d", "pixel"}, "180", false},
+        {{"--curve", "hilbert", "-d", "4", "--center", "0.5137,0.4719"}, "-180", false},
+        {{"--curve", "levy", "-d", "6"}, "360", true},
+    };
+    for (const auto& t : cases) {
+        const std::string what = t.args[1] + " " + t.args[3] + " turned " + t.degrees;
+        scratch_dir dir;
+        std::vector<std::string> plain = t.args, turned = t.args;
+        plain.insert(plain.end(), {"-o", dir / "plain.png"});
+        turned.insert(turned.end(), {"--rotate", t.degrees, "-o", dir / "turned.png"});
+        run_ok(plain);
+        run_ok(turned);
+        const picture want = read_png(dir / "plain.png"), got = read_png(dir / "turned.png");
+        ASSERT_GT(std::count(want.begin(), want.end(), 1), 0) << what;
+        picture want_turned = want;
+        if (!t.stage_job)
+            std::reverse(want_turned.begin(), want_turned.end());  // (x, y) -> (799 - x, 599 - y)
+        EXPECT_TRUE(got == want_turned) << what << ": " << describe_difference(got, want_turned);
+    }
+}
+
 // One rule for the stages that can be drawn, whatever options come with
 // them: a stage of more than 10^8 leaves is refused with the same line,
 // naming the deepest within, as a stage, a view and a view of its own

@@ -155,6 +155,8 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
         {"size 0x10", preset, with([](zoom::view& v) { v.width = 0, v.height = 10; }), {"size", "0x10"}},
         {"size 100000x100000", preset, with([](zoom::view& v) { v.width = v.height = 100000; }), {"size", "8192"}},
         {"size 10x8193", preset, with([](zoom::view& v) { v.width = 10, v.height = 8193; }), {"size", "8192"}},
+        {"rotate nan", preset, with([](zoom::view& v) { v.rotate = std::nan(""); }), {"rotate", "finite"}},
+        {"rotate -inf", preset, with([](zoom::view& v) { v.rotate = -HUGE_VAL; }), {"rotate", "finite"}},
         {"depth 30", preset, with([](zoom::view& v) { v.depth = 30; }), {"depth", "30"}},
         {"depth -2", preset, with([](zoom::view& v) { v.depth = -2; }), {"depth"}},
         {"pixel depth, segment sqrt 2 long", own({{0, 0}, {1, 1}, {1, 0}}), good,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 
 namespace zoom_test {
 
@@ -179,6 +180,13 @@ void count_gaps(const image& got, const leaf_line& s, leaf_check& r)
     }
 }
 
+// The view's rotation, counterclockwise, as a unit complex number in
+// curve units (y up), in long double.
+lcplx turn_of(const zoom::view& v)
+{
+    return std::polar(1.0L, static_cast<long double>(v.rotate) * (std::numbers::pi_v<long double> / 180));
+}
+
 }  // namespace
 
 std::int64_t image::count() const
@@ -253,10 +261,12 @@ std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& 
     const long double cx = centred ? read_number(v.center_x) : (399.5L - c.ox) / c.scale;
     const long double cy = centred ? read_number(v.center_y) : (c.oy - 299.5L) / c.scale;
     const long double mx = (v.width - 1) / 2.0L, my = (v.height - 1) / 2.0L;
+    const lcplx turn = turn_of(v) * k;
     std::vector<leaf_line> leaves;
-    for (std::size_t i = 0; i < ends.size(); i += 2)
-        leaves.push_back({mx + (ends[i].real() - cx) * k, my - (ends[i].imag() - cy) * k,
-                          mx + (ends[i + 1].real() - cx) * k, my - (ends[i + 1].imag() - cy) * k});
+    for (std::size_t i = 0; i < ends.size(); i += 2) {
+        const lcplx a = (ends[i] - lcplx(cx, cy)) * turn, b = (ends[i + 1] - lcplx(cx, cy)) * turn;
+        leaves.push_back({mx + a.real(), my - a.imag(), mx + b.real(), my - b.imag()});
+    }
     return leaves;
 }
 
@@ -320,8 +330,9 @@ std::vector<std::pair<long double, long double>> limit_points(const zoom::curve&
     std::vector<std::pair<long double, long double>> out;
     // Parts in the pixel frame, y up, as maps of the unit part.
     std::vector<lmap> stack;
+    const lcplx turn = turn_of(v) * k;
     for (std::size_t i = 0; i + 1 < uc.figure.size(); ++i)
-        stack.push_back({(uc.figure[i] - centre) * k, (uc.figure[i + 1] - uc.figure[i]) * k});
+        stack.push_back({(uc.figure[i] - centre) * turn, (uc.figure[i + 1] - uc.figure[i]) * turn});
     while (!stack.empty()) {
         const lmap t = stack.back();
         stack.pop_back();

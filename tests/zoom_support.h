@@ -58,9 +58,10 @@ struct leaf_line {
 };
 
 // Every leaf of stage v.depth of `c`, in curve order, mapped as a view maps:
-// px = (W-1)/2 + (x - X) k, py = (H-1)/2 - (y - Y) k with k = zoom * scale *
-// min(W/800, H/600), and (X, Y) the centre, or by default the curve point
-// that the placement puts at (399.5, 299.5).
+// px = (W-1)/2 + Re(z), py = (H-1)/2 - Im(z) for z = ((x, y) - (X, Y)) k
+// e^(i rotate), with k = zoom * scale * min(W/800, H/600), and (X, Y) the
+// centre, or by default the curve point that the placement puts at
+// (399.5, 299.5).
 std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& v);
 
 // The pixels of the line between two pixels, in the picture: at each step
@@ -91,7 +92,7 @@ struct leaf_check {
 leaf_check check_against(const image& got, const std::vector<leaf_line>& leaves);
 
 // Points of the limit curve in the view's pixel frame (as for the
-// leaves) such that every curve point near the picture lies within 0.5 px
+// leaves, turned by the view's rotation) such that every curve point near the picture lies within 0.5 px
 // of one: the starts of parts expanded until the part fits a disk of
 // radius 0.5 px about its start. The disk that holds a part is worked out here
 // from the generator alone: each copy S_j (as in stage_ends, as a set)

@@ -184,7 +184,8 @@ std::string curve_and_colours(double* numbers, int depth, const char* colours, c
     return colouring_of(colours, col, line);
 }
 
-zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text, int depth)
+zoom::view view_of(int width, int height, const char* cx, const char* cy, const char* zoom_text, int depth,
+                   double rotate)
 {
     zoom::view v;
     v.width = width;
@@ -193,6 +194,7 @@ zoom::view view_of(int width, int height, const char* cx, const char* cy, const 
     v.center_y = cy;
     v.zoom = zoom_text;
     v.depth = depth;
+    v.rotate = rotate;
     return v;
 }
 
@@ -224,7 +226,8 @@ bool same_frame(const curve& c, const zoom::view& v)
     const zoom::view& w = last_plan.v;
     return last_plan.made && c.points == d.points && c.flags == d.flags && c.initiator == d.initiator &&
            c.ox == d.ox && c.oy == d.oy && c.scale == d.scale && v.width == w.width && v.height == w.height &&
-           v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth;
+           v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth &&
+           v.rotate == w.rotate;
 }
 
 // Rows top .. bottom - 1 of the view in RGBA, from the frame's plan; with
@@ -313,15 +316,15 @@ EMSCRIPTEN_KEEPALIVE const char* koch_stage(double* numbers, int depth, unsigned
 }
 
 // Rows top .. bottom - 1 of one frame of the explorer, a band of it or
-// all of it: the view of the curve in `numbers` checked and drawn with
-// one plan into `rgba`, width x (bottom - top) x 4 bytes, yellow on
+// all of it: the view of the curve in `numbers`, turned `rotate` degrees
+// counterclockwise about its centre, checked and drawn with one plan into `rgba`, width x (bottom - top) x 4 bytes, yellow on
 // opaque black or in `colours` (see colouring_of), stopping after
 // max_parts parts (0: no bound). The bands of a frame put together are
 // the frame. stats gets complete (1 or 0), parts and lit pixels. `rgba`
 // is untouched when the view cannot be drawn.
 EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int height, const char* cx,
-                                            const char* cy, const char* zoom_text, int depth, const char* colours,
-                                            int top, int bottom, double max_parts, std::uint8_t* rgba,
+                                            const char* cy, const char* zoom_text, int depth, double rotate,
+                                            const char* colours, int top, int bottom, double max_parts, std::uint8_t* rgba,
                                             double* stats)
 {
     curve c;
@@ -330,7 +333,7 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
     if (std::string why = curve_and_colours(numbers, depth, colours, c, col, line); !why.empty())
         return result(why);
     zoom::stats st;
-    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
+    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth, rotate);
     if (std::string why = draw_band(c, v, top, bottom, rgba, st, max_parts, col, line); !why.empty())
         return result(why);
     stats[0] = st.complete ? 1 : 0;
@@ -343,15 +346,15 @@ EMSCRIPTEN_KEEPALIVE const char* koch_frame(double* numbers, int width, int heig
 // cannot be drawn, of more than svg_segments_max segments or
 // view_parts_max parts.
 EMSCRIPTEN_KEEPALIVE const char* koch_view_svg(double* numbers, int width, int height, const char* cx,
-                                               const char* cy, const char* zoom_text, int depth, const char* colours,
-                                               double* out_text)
+                                               const char* cy, const char* zoom_text, int depth, double rotate,
+                                               const char* colours, double* out_text)
 {
     curve c;
     colouring col;
     stroke line;
     if (std::string why = curve_and_colours(numbers, depth, colours, c, col, line); !why.empty())
         return result(why);
-    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth);
+    const zoom::view v = view_of(width, height, cx, cy, zoom_text, depth, rotate);
     if (std::string why = zoom::check_view(c, v); !why.empty())
         return result(why);
     text = std::string();  // the last text's memory, free for the new one

@@ -13,12 +13,12 @@ import {colours_of} from './hash.js';
 import * as decimal from './decimal.js';
 import {Overview} from './overview.js';
 import {Toolbar} from './toolbar.js';
-import {center_of, moved_by_zoom, panned, pixels_per_unit, round_zoom, zoomed} from './view.js';
+import {center_of, moved_by_zoom, panned, pixels_per_unit, round_zoom, turned, zoomed} from './view.js';
 
-const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share of the view
+const key_zoom = 2 ** 0.5, key_pan = 0.1, key_turn = 15;  // per key press: zoom factor, share of the view, degrees
 
 // A new curve keeps the colours and the depth chosen.
-const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
+const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1', rotate: 0};
 const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette,
                       line_width: s.line_width, smooth: s.smooth});
 
@@ -35,7 +35,7 @@ export class Explorer {
         this.on_error = on_error;    // a view that cannot be drawn: why, and the last good state or null
         this.on_note = on_note;      // a short note for the page
         this.good = null;            // the last state drawn in full
-        this.state = null;           // {preset, generator, curve, flags, initiator, center, zoom, depth}
+        this.state = null;           // {preset, generator, curve, flags, initiator, center, zoom, rotate, depth}
         this.curve = null;           // the state's curve (bridge.js); placement null until known
         this.curve_facts = null;     // the engine's facts of it
         this.held = [];              // input that waits for the curve's placement
@@ -53,7 +53,8 @@ export class Explorer {
             this.on_note('Stopped: the picture is the last one drawn.');
         });
         attach_gestures(this.canvas, {pan: (dx, dy) => this.pan(dx, dy),
-                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true)}, [this.lost]);
+                                      zoom_at: (x, y, f) => this.zoom_at(x, y, f, true),
+                                      turn: (degrees) => this.turn(degrees, true)}, [this.lost]);
         new ResizeObserver(() => this.resize()).observe(this.canvas);
     }
 
@@ -145,7 +146,7 @@ export class Explorer {
         const on = this.on();
         const k = pixels_per_unit(this.state, on);
         return {center: center_of(this.state, on).map((d) => Number(decimal.format(d))),
-                width: on.width / k, height: on.height / k};
+                width: on.width / k, height: on.height / k, rotate: this.state.rotate || 0};
     }
 
     move_to(x, y) {
@@ -180,7 +181,8 @@ export class Explorer {
         return {width: Math.max(1, Math.ceil(this.canvas.width / scale_down)),
                 height: Math.max(1, Math.ceil(this.canvas.height / scale_down)),
                 cx: s.center ? s.center[0] : '', cy: s.center ? s.center[1] : '',
-                zoom: s.zoom, depth: s.depth === 'pixel' ? this.facts.depth_pixel : s.depth, colours: colours_of(s)};
+                zoom: s.zoom, depth: s.depth === 'pixel' ? this.facts.depth_pixel : s.depth, rotate: s.rotate || 0,
+                colours: colours_of(s)};
     }
 
     // Runs input that moves the view in curve units now, or once the
@@ -226,6 +228,17 @@ export class Explorer {
             this.state = {...this.state, ...view};
             this.changed(moved_by_zoom(this.frames.moved, x, y, f), true);
         });
+    }
+
+    // Turns the view `degrees` counterclockwise about its centre. The old
+    // picture no longer fits, so none is shown moved.
+    turn(degrees, gesture = false) {
+        const view = turned(this.state, degrees);
+        if (view.rotate === (this.state.rotate || 0))
+            return;
+        this.state = {...this.state, ...view};
+        this.frames.reset();
+        this.changed({s: 1, tx: 0, ty: 0}, gesture);
     }
 
     // The view moved; by a gesture (pan, zoom) when `gesture`: coarse
@@ -313,8 +326,8 @@ export class Explorer {
             this.frames.request();
     }
 
-    // Keys of the explorer: + - zoom, arrows pan, Home the whole curve, a
-    // preset's number that preset.
+    // Keys of the explorer: + - zoom, arrows pan, [ ] turn counterclockwise
+    // and clockwise, Home the whole curve, a preset's number that preset.
     key(event) {
         if (event.ctrlKey || event.metaKey || event.altKey)
             return false;
@@ -325,12 +338,14 @@ export class Explorer {
             this.zoom_at(mx, my, key_zoom);
         else if (event.key === '-' || event.key === '_')
             this.zoom_at(mx, my, 1 / key_zoom);
+        else if (event.key === '[' || event.key === ']')
+            this.turn(event.key === '[' ? key_turn : -key_turn);
         else if (event.key in pans)
             this.pan(pans[event.key][0] * key_pan * width, pans[event.key][1] * key_pan * height);
         else if (/^[1-9]$/.test(event.key) && Number(event.key) <= this.facts.presets.length)
             this.choose_preset(Number(event.key));
         else if (event.key === 'Home' || event.key === '0') {
-            this.state = {...this.state, center: null, zoom: '1'};
+            this.state = {...this.state, center: null, zoom: '1', rotate: 0};
             this.changed(this.frames.moved);
         } else
             return false;

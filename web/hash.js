@@ -10,6 +10,7 @@
 //                     [&f=LETTERS]         one flag letter per generator segment
 //                     [&i=x,y;x,y;...]     the initiator, the figure at stage 0
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
+//                     [&rot=DEG]           the view turned DEG degrees counterclockwise, -180 < DEG <= 180
 //                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name;
 //                                          bg=none for no background
 //                     [&pal=P]             a palette's name or stops rrggbb,rrggbb,...
@@ -22,6 +23,8 @@
 // zoom or a generator coordinate), zoom_min, zoom_max and
 // palette_stops_max.
 
+import {normal_turn} from './view.js';
+
 // The page's own bound on a link, read before anything else.
 export const hash_max = 8192;
 
@@ -29,7 +32,7 @@ const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
-            depth: 'pixel', colour: '', background: '', palette: '', line_width: 1, smooth: false};
+            rotate: 0, depth: 'pixel', colour: '', background: '', palette: '', line_width: 1, smooth: false};
 }
 
 const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
@@ -141,6 +144,13 @@ function read_center(text, {decimal_text_max}) {
     return xy.map((v) => number_text(v, 'the centre', decimal_text_max));
 }
 
+// A rotation: a decimal number of degrees, taken into -180 .. 180.
+function read_rotation(text) {
+    if (text.length > 32 || !decimal.test(text) || !Number.isFinite(Number(text)))
+        refuse('the rotation is not a finite number of degrees');
+    return normal_turn(Number(text));
+}
+
 function read_zoom(text, {decimal_text_max, zoom_min, zoom_max}) {
     const z = Number(number_text(text, 'the zoom', decimal_text_max));
     if (!(z >= zoom_min && z <= zoom_max))
@@ -201,8 +211,8 @@ function read(hash, facts, catalogue) {
         refuse('the mode is neither view nor explore');
     state.mode = mode;
     const allowed = mode === 'view' ? ['mode', 'p']
-                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal', 'lw',
-                                        'aa'];
+                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'rot', 'd', 'col', 'bg', 'pal',
+                                        'lw', 'aa'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
@@ -231,6 +241,8 @@ function read(hash, facts, catalogue) {
         state.center = read_center(fields.get('c'), limits);
     if (fields.has('z'))
         state.zoom = read_zoom(fields.get('z'), limits);
+    if (fields.has('rot'))
+        state.rotate = read_rotation(fields.get('rot'));
     if (fields.has('d'))
         state.depth = read_depth(fields.get('d'), limits);
     if (fields.has('col'))
@@ -292,7 +304,10 @@ export function format_hash(state) {
         parts.push('i=' + points(state.initiator));
     if (state.center)
         parts.push(`c=${state.center[0]},${state.center[1]}`);
-    parts.push(`z=${state.zoom}`, `d=${state.depth}`);
+    parts.push(`z=${state.zoom}`);
+    if (state.rotate)
+        parts.push(`rot=${state.rotate}`);
+    parts.push(`d=${state.depth}`);
     if (state.colour)
         parts.push(`col=${state.colour}`);
     if (state.background)

@@ -6,7 +6,7 @@ const parts_max = 2000000;        // the inset's frame stops after this many par
 
 export class Overview {
     // current() gives the explorer's curve, view_box() its view in curve
-    // units, {center: [x, y], width, height}, once the curve is placed;
+    // units, {center: [x, y], width, height, rotate}, once the curve is placed;
     // on_jump(x, y) hears of a click, at curve point x, y.
     constructor(root, engine, {limits, depth_pixel}, {current, view_box, on_jump}) {
         this.canvas = root.querySelector('#overview');
@@ -72,7 +72,12 @@ export class Overview {
         context.strokeStyle = '#ff4040';
         context.lineWidth = 1.5;
         if (w >= 4 && h >= 4) {
-            context.strokeRect(x - w / 2, y - h / 2, w, h);
+            // A turned view is a turned box: counterclockwise, on y down.
+            context.save();
+            context.translate(x, y);
+            context.rotate(-(box.rotate || 0) * Math.PI / 180);
+            context.strokeRect(-w / 2, -h / 2, w, h);
+            context.restore();
         } else {
             context.beginPath();
             context.moveTo(x - 6, y);

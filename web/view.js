@@ -1,5 +1,5 @@
 // The explorer's view arithmetic, without a DOM: where a view {center,
-// zoom} puts the curve on a canvas, and the views that a pan or a zoom
+// zoom, rotate} puts the curve on a canvas, and the views that a pan or a zoom
 // around a pixel lead to. `on` is what the view is shown on:
 // {placement: {ox, oy, scale}, width, height, limits}, the curve's
 // placement in the engine's picture at zoom 1 and the engine's limits
@@ -33,10 +33,35 @@ function shifted(view, on, dx, dy, k) {
     return [move(cx, dx), move(cy, dy)];
 }
 
-// The view after the picture moved by dx, dy pixels.
+// A rotation as the page keeps it: within -180 .. 180 degrees (-180
+// taken as 180, -0 as 0).
+export function normal_turn(degrees) {
+    const r = degrees % 360;  // exact
+    return (r > 180 ? r - 360 : r <= -180 ? r + 360 : r) || 0;
+}
+
+// A vector on the screen (x right, y up) in curve directions: turned
+// back by the view's rotation, which turns the curve counterclockwise
+// on the screen. A quarter turn swaps and negates, exactly.
+function unturned(view, x, y) {
+    const turn = normal_turn(view.rotate || 0);
+    const quarter = {0: [1, 0], 90: [0, 1], 180: [-1, 0], [-90]: [0, -1]}[turn];
+    const [c, s] = quarter ?? [Math.cos(turn * Math.PI / 180), Math.sin(turn * Math.PI / 180)];
+    return [c * x + s * y, c * y - s * x];
+}
+
+// The view after the picture moved by dx, dy pixels (x right, y down).
 export function panned(view, on, dx, dy) {
     const k = pixels_per_unit(view, on);
-    return {...view, center: shifted(view, on, -dx / k, dy / k, k)};
+    const [ux, uy] = unturned(view, -dx / k, dy / k);
+    return {...view, center: shifted(view, on, ux, uy, k)};
+}
+
+// The view turned by `degrees` more, counterclockwise, about its centre;
+// the rotation rounded to a hundredth of a degree, so that a link made
+// by a gesture stays short.
+export function turned(view, degrees) {
+    return {...view, rotate: normal_turn(Math.round(((view.rotate || 0) + degrees) * 100) / 100)};
 }
 
 // The view magnified by `factor` around canvas pixel x, y, the zoom held
@@ -52,7 +77,8 @@ export function zoomed(view, on, x, y, factor) {
     const mx = (on.width - 1) / 2, my = (on.height - 1) / 2;
     // The curve point under (x, y) stays there.
     const s = 1 / k - 1 / k2;
-    return {...view, center: shifted(view, on, (x - mx) * s, -(y - my) * s, k2), zoom: format_zoom(zoom)};
+    const [ux, uy] = unturned(view, (x - mx) * s, -(y - my) * s);
+    return {...view, center: shifted(view, on, ux, uy, k2), zoom: format_zoom(zoom)};
 }
 
 // Zoom as short text: twelve significant digits, no '+' in the exponent.

@@ -8,11 +8,12 @@
 //   {op: 'nearest', curve, x, y}         -> {x, y}: the curve point nearest to x, y
 // curve is a page curve (bridge.js); without a placement the engine
 // places it as koch-render does, and the reply's placement says where.
-// view is {width, height, cx, cy, zoom, depth, colours} with text
-// centre and zoom, the facts' depth_pixel for a view down to the pixel,
-// and colours "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]" as koch-render's
-// --color, --background, --palette, --line-width and --antialias take
-// them ('' or absent: yellow on black, one aliased pixel).
+// view is {width, height, cx, cy, zoom, depth, rotate, colours} with
+// text centre and zoom, the facts' depth_pixel for a view down to the
+// pixel, rotate in degrees counterclockwise (absent: 0), and colours
+// "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]" as koch-render's --color,
+// --background, --palette, --line-width and --antialias take them ('' or
+// absent: yellow on black, one aliased pixel).
 // band is [top, bottom], rows top .. bottom - 1 of the view, or left out
 // for all of them; the reply's rgba holds just those rows, and height is
 // theirs. rgba is opaque RGBA, and svg an ArrayBuffer, both transferred.
@@ -47,7 +48,7 @@ function stage(msg) {
     return {width, height, rgba: words.buffer};
 }
 
-// Calls fn(curve, width, height, cx, cy, zoom, depth, colours) with the
+// Calls fn(curve, width, height, cx, cy, zoom, depth, rotate, colours) with the
 // curve and the view's text in engine memory; returns what fn returns.
 // A curve to be placed takes the placement worked out before for it, if
 // any, and leaves the one worked out now for the next call.
@@ -58,7 +59,7 @@ function with_view(msg, fn) {
     const texts = [v.cx, v.cy, v.zoom, v.colours ?? ''].map((text) => bridge.c_string(text));
     try {
         const numbers = bridge.curve_numbers(curve);
-        const reply = fn(numbers, v.width, v.height, ...texts.slice(0, 3), v.depth, texts[3]);
+        const reply = fn(numbers, v.width, v.height, ...texts.slice(0, 3), v.depth, v.rotate ?? 0, texts[3]);
         if (key && !reply.error) {
             placements.delete(key);  // the newest last, the oldest dropped first
             placements.set(key, bridge.placement_at(numbers));

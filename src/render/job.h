@@ -44,6 +44,8 @@ struct job {
     std::string zoom_to;                 // empty: no zoom video
     int frames = 0;                      // frames of the video, 2 .. 10000
     int threads = 0;                     // threads drawing a view, 1 .. threads_max; 0: every core
+    bool rotated = false;                // --rotate given: a view, even without the above
+    double rotate = 0;                   // degrees, counterclockwise about the centre
 };
 
 constexpr int threads_max = 256;

@@ -3,7 +3,7 @@
 // Options: -p/--preset K, -g/--generator "x,y ...", --curve NAME|list,
 // --flags LETTERS, --initiator "x,y ...", --info, -d/--depth N|pixel,
 // --origin X,Y with --scale S, the view's --size, --center, --zoom and
-// --zoom-to with --frames, a video's --fps and --quality, --threads N,
+// --zoom-to with --frames, --rotate, a video's --fps and --quality, --threads N,
 // -o/--output FILE, --format F, -h/--help, --version.
 #include <getopt.h>
 
@@ -36,7 +36,7 @@ std::string usage()
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--color C] [--background C|none] [--palette P]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
-           "                   [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
+           "                   [--rotate DEG] [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
            "  -p, --preset K       built-in curve K, 1.." + n(std::size(presets)) + " (default 1), with its placement\n"
            "  -g, --generator PTS  own generator of " + n(points_min) + " to " + n(points_max) +
@@ -78,6 +78,9 @@ std::string usage()
            " (\"1e100\" allowed); 1 shows the\n"
            "                       curve as the PNG does. With --zoom or --center the depth\n"
            "                       defaults to pixel\n"
+           "      --rotate DEG     turn the view DEG degrees counterclockwise about the centre\n"
+           "                       (any finite number; a multiple of 90 turns it pixel for\n"
+           "                       pixel); a stage with --rotate is drawn as a view\n"
            "  -d pixel             expand every part of the curve down to one pixel\n"
            "      --zoom-to Z2 --frames F\n"
            "                       FILE.gif: F frames (" + n(frames_min) + ".." + n(frames_max) +
@@ -228,6 +231,11 @@ const option_rule rules[] = {
     {"fps", 0, true, [](const char* a, reading& r) { r.j.fps = parse_whole(a, fps_min, fps_max, "fps"); }},
     {"quality", 0, true,
      [](const char* a, reading& r) { r.j.quality = parse_whole(a, quality_min, quality_max, "quality"); }},
+    {"rotate", 0, true,
+     [](const char* a, reading& r) {
+         r.j.rotate = parse_degrees(a, "--rotate");
+         r.j.rotated = true;
+     }},
     {"threads", 0, true, [](const char* a, reading& r) { r.j.threads = parse_whole(a, 1, threads_max, "threads"); }},
     {"preset", 'p', true,
      [](const char* a, reading& r) {

@@ -48,17 +48,33 @@ bool is_decimal(const std::string& s)
     return i == s.size();
 }
 
+// The finite value of decimal text into `value`, or false.
+bool read_finite(const std::string& text, double& value)
+{
+    if (!is_decimal(text))
+        return false;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);  // from_chars takes no '+'
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
 }  // namespace
 
 double parse_decimal(const std::string& text, const std::string& what)
 {
     if (!is_decimal(text))
         refuse(what, text, "a decimal number");
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);  // from_chars takes no '+'
     double value = 0;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!read_finite(text, value))
         refuse(what, text, "a finite decimal number");
+    return value;
+}
+
+double parse_degrees(const std::string& text, const std::string& what)
+{
+    double value = 0;
+    if (!read_finite(text, value))
+        refuse(what, text, "a finite number of degrees");
     return value;
 }
 

@@ -15,6 +15,9 @@ using curve_point = std::pair<double, double>;  // curve units, y up
 // fraction, an optional exponent ("-0.25", "1e-3").
 double parse_decimal(const std::string& text, const std::string& what);
 
+// An angle in degrees: a finite decimal number, of any size.
+double parse_degrees(const std::string& text, const std::string& what);
+
 // A whole number from lo to hi.
 int parse_whole(const std::string& text, int lo, int hi, const std::string& what);
 

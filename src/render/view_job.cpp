@@ -239,6 +239,7 @@ placed_view placed_view_of(const job& j)
     v.center_y = j.center_y;
     v.zoom = j.zoom.empty() ? "1" : j.zoom;
     v.depth = view_depth(j);
+    v.rotate = j.rotate;
     if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
         throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
     const curve c = curve_of(j, v.depth);
@@ -274,7 +275,8 @@ std::string pixel_view_info(const job& j)
 
 bool is_view(const job& j)
 {
-    return j.sized || !j.center_x.empty() || !j.zoom.empty() || j.pixel || !j.zoom_to.empty() || j.frames != 0;
+    return j.sized || !j.center_x.empty() || !j.zoom.empty() || j.pixel || !j.zoom_to.empty() || j.frames != 0 ||
+           j.rotated;
 }
 
 void run_view_job(const job& j)

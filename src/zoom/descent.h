@@ -202,11 +202,14 @@ private:
         return shared_->spend(n);
     }
 
-    // Pixel-frame values of a fixed part, to double precision.
+    // Pixel-frame values of a fixed part, to double precision: the one
+    // place where curve units become pixels, so that the view's rotation
+    // turns them here and every child below, worked out from a and d,
+    // turns with them.
     void settle(coarse_part& q) const
     {
-        q.a = p_.mid + cplx(to_double(q.ax - p_.cx), -to_double(q.ay - p_.cy)) * p_.unit_px;
-        q.d = cplx(to_double(q.dx), -to_double(q.dy)) * p_.unit_px;
+        q.a = p_.mid + to_pixel_frame(p_, to_double(q.ax - p_.cx), to_double(q.ay - p_.cy), p_.unit_px);
+        q.d = to_pixel_frame(p_, to_double(q.dx), to_double(q.dy), p_.unit_px);
     }
 
     // How far the pixel-frame values of a child at a + g d, worked out

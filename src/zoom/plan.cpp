@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "zoom/decimal.h"
 
@@ -113,6 +114,7 @@ struct view_reading {
     double zoom = 0;
     decimal dx, dy;
     bool centred = false;  // a centre given, not the default one
+    cplx turn;             // the rotation (plan::turn)
 };
 
 // Reads the view's zoom and centre once its size and the curve are
@@ -124,6 +126,8 @@ std::string read_view(const curve& c, const view& v, view_reading& r)
     if (std::string why = checked_curve(c, v); !why.empty())
         return why;
     if (std::string why = read_zoom(v.zoom, r.zoom); !why.empty())
+        return why;
+    if (std::string why = turn_of(v.rotate, r.turn); !why.empty())
         return why;
     r.centred = !v.center_x.empty() || !v.center_y.empty();
     if (!r.centred)
@@ -209,6 +213,27 @@ std::string checked_levels(const view& v, const plan& p, double extent)
 
 }  // namespace
 
+std::string turn_of(double degrees, cplx& turn)
+{
+    if (!std::isfinite(degrees))
+        return "rotate: a rotation is a finite number of degrees";
+    // fmod is exact, so a multiple of 90 leaves exactly 0, 90, 180 or 270.
+    double r = std::fmod(degrees, 360.0);
+    if (r < 0)
+        r += 360;
+    if (r == 0 || r == 360)
+        turn = {1, 0};
+    else if (r == 90)
+        turn = {0, -1};
+    else if (r == 180)
+        turn = {-1, 0};
+    else if (r == 270)
+        turn = {0, 1};
+    else
+        turn = std::polar(1.0, -r * (std::numbers::pi / 180));  // y down: counterclockwise is -r
+    return "";
+}
+
 void view_centre(const curve& c, const view& v, double& x, double& y)
 {
     x = default_centre_x(c);
@@ -238,6 +263,7 @@ std::string make_plan(const curve& c, const view& v, plan& p, int sampling)
     if (std::string why = checked_levels(v, p, extent); !why.empty())
         return why;
     p.mid = cplx((p.width - 1) / 2.0, (p.height - 1) / 2.0);
+    p.turn = r.turn;
     return r.centred ? place_centre(r.dx, r.dy, p) : place_default_centre(c, p);
 }
 

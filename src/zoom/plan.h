@@ -33,7 +33,21 @@ struct plan {
     cplx mid;                 // the picture's middle, pixels
     bool fill_holes = true;   // depth pixel: a second descent lights the pixels chords miss
     double leaf_radius = 0.5;  // depth pixel: a part whose disk is this small (pixels) is drawn
+    cplx turn{1, 0};          // the rotation in the pixel frame (y down): cos, -sin; exact for quarter turns
 };
+
+// Curve units (y up) as an offset in the pixel frame (y down), turned
+// by the view's rotation, at `scale` pixels a unit. A quarter turn's
+// cosine or sine is exactly 0 and the other exactly +-1, so that the
+// product is a swap and a negation, exact.
+inline cplx to_pixel_frame(const plan& p, double x, double y, double scale)
+{
+    const cplx z(x * scale, -y * scale);
+    return {p.turn.real() * z.real() - p.turn.imag() * z.imag(), p.turn.real() * z.imag() + p.turn.imag() * z.real()};
+}
+
+// The pixel-frame rotation of `degrees` counterclockwise, or why not.
+std::string turn_of(double degrees, cplx& turn);
 
 // With `sampling` s > 1, the plan is of the picture s times as wide and
 // high with s times the pixels per unit (which may pass size_max): its

@@ -46,10 +46,11 @@ struct view {
     std::string center_x, center_y;  // curve units
     std::string zoom = "1";           // pixels per unit = zoom * scale * min(W/800, H/600)
     int depth = depth_pixel;          // stage 0 .. depth_max, or depth_pixel
+    double rotate = 0;                // degrees, counterclockwise about the centre; any finite number
 };
 
 // Why the view cannot be drawn ("" when it can): a bad size, centre,
-// zoom or depth, or depth_pixel with a generator that does not contract.
+// zoom, depth or rotation, or depth_pixel with a generator that does not contract.
 // One line, naming the problem.
 std::string check_view(const curve& c, const view& v);
 

@@ -20,12 +20,40 @@ describe('a link gives the pixels of koch-render for the same view', () => {
         // Deep: preset 7 near a point of its limit curve, 1e60 times.
         '#mode=explore&p=7&c=0.50000000000000000000000000000000000000000000000000000000000001,0.25&z=1e60&d=pixel',
         '#mode=explore&p=1&c=0.333333,0&z=1e100',
+        // Turned: a quarter turn, and 30 degrees deep down.
+        '#mode=explore&curve=hilbert&z=3&rot=90&d=5',
+        '#mode=explore&p=1&c=0.333333,0&z=1e40&rot=30',
         // A zoom of more than 40 characters, and a centre of 1000 with 998
         // significant digits: as koch-render reads them.
         `#mode=explore&p=1&c=0.333333,0&z=1.394709${'0'.repeat(34)}1e+10&d=pixel`,
         `#mode=explore&p=7&c=0.5${'0'.repeat(60)}1${'0'.repeat(935)}7,0.25&z=1e60&d=pixel`,
     ];
     test_links_match_render(links);
+});
+
+describe('keys turn the view', () => {
+    test('[ and ] turn the view about its middle; 0 turns it back', async () => {
+        const page = await open_explorer('#mode=explore&curve=koch&c=0.41,0.07&z=4');
+        await page.keyboard.press('[');
+        await page.waitForFunction(() => location.hash.includes('&rot=15&'));
+        await assert_matches_render(page, 'turned by [');
+        await page.keyboard.press(']');
+        await page.keyboard.press(']');
+        await page.waitForFunction(() => location.hash.includes('&rot=-15&'));
+        // A pan goes the way the screen shows: the left arrow brings in
+        // what lies to the left on the screen, which a clockwise turn of
+        // 15 degrees puts left and down in the curve, at 15 degrees.
+        await page.keyboard.press('ArrowLeft');
+        await page.waitForFunction(() => !location.hash.includes('c=0.41,0.07'));
+        await assert_matches_render(page, 'panned while turned');
+        const [x, y] = (await hash_fields(page)).get('c').split(',').map(Number);
+        assert.ok(x < 0.41, `the centre moved left: ${x},${y}`);
+        assert.ok(Math.abs((y - 0.07) / (x - 0.41) - Math.tan(Math.PI / 12)) < 1e-3, `at 15 degrees: ${x},${y}`);
+        await page.keyboard.press('0');
+        await page.waitForFunction(() => !location.hash.includes('rot='));
+        check_clean(page);
+        await page.close();
+    });
 });
 
 describe('gestures change the hash and the picture', () => {

@@ -65,6 +65,8 @@ export function render_args(fields) {
         args.push('--antialias');
     if (fields.has('c'))
         args.push('--center', fields.get('c'));
+    if (fields.has('rot'))
+        args.push('--rotate', fields.get('rot'));
     args.push('--zoom', fields.get('z') ?? '1', '-d', fields.get('d') ?? 'pixel');
     return args;
 }

@@ -5,7 +5,7 @@ import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import * as decimal from '../decimal.js';
 import {colours_of, default_state, format_hash, parse_hash as parse_with} from '../hash.js';
-import {center_of, format_zoom, moved_by_zoom, panned, pixels_per_unit, zoomed} from '../view.js';
+import {center_of, format_zoom, moved_by_zoom, panned, pixels_per_unit, turned, zoomed} from '../view.js';
 import {engine_bridge} from './engine.mjs';
 import {koch_limits} from './limits.mjs';
 
@@ -68,6 +68,16 @@ describe('hash', () => {
         }
         const point = `0.${'5'.repeat(998)}`;
         assert.deepEqual(parse_hash(`#mode=explore&g=0,0;${point},0;1,0`).state.generator, [[0, 0], [5 / 9, 0], [1, 0]]);
+    });
+    test('a rotation reads and writes back, within -180 .. 180 degrees', () => {
+        const hash = '#mode=explore&p=1&z=2&rot=30.5&d=pixel';
+        assert.equal(parse_hash(hash).state.rotate, 30.5);
+        assert.equal(format_hash(parse_hash(hash).state), hash);
+        for (const [text, want] of [['-180', 180], ['390', 30], ['-90', -90], ['720', 0], ['1e3', -80]])
+            assert.equal(parse_hash(`#mode=explore&rot=${text}`).state.rotate, want, text);
+        assert.ok(!format_hash(parse_hash('#mode=explore&rot=360').state).includes('rot'), 'no turn, no field');
+        for (const text of ['nan', 'Infinity', '1e400', '30deg', ''])
+            assert.match(parse_hash(`#mode=explore&rot=${text}`).error, /rotation/, text);
     });
     test('the zoom, depth and points are held to the limits given', () => {
         const narrow = {...facts, limits: {...limits, depth_max: 5, zoom_max: 100, points_max: 3}};
@@ -188,6 +198,22 @@ describe('view arithmetic', () => {
         assert.equal(zoomed({...view, zoom: '1e120'}, on, 0, 0, 2), null);
         assert.equal(zoomed({...view, zoom: '0.001'}, on, 0, 0, 0.5), null);
         assert.equal(zoomed({...view, zoom: '1e119'}, on, 479.5, 319.5, 100).zoom, '1e120');
+    });
+    test('a turned view pans and zooms in the screen\'s directions', () => {
+        // Turned a quarter counterclockwise, the screen's right is the
+        // curve's down: 81.92 px right is 0.1 down, and up is 0.1 right.
+        const quarter = {...view, rotate: 90};
+        assert.deepEqual(panned(quarter, on, -81.92, 0).center, ['0.5', '0.1']);
+        assert.deepEqual(panned(quarter, on, 0, 81.92).center, ['0.6', '0.2']);
+        // At 30 degrees, 81.92 px right on the screen is 0.1 along 30
+        // degrees clockwise in the curve: (0.1 cos 30, -0.1 sin 30).
+        const [x, y] = panned({...view, rotate: 30}, on, -81.92, 0).center.map(Number);
+        assert.ok(Math.abs(x - (0.5 + 0.1 * Math.sqrt(3) / 2)) < 1e-6 && Math.abs(y - 0.15) < 1e-6, `${x},${y}`);
+        // A zoom by 2 about the point 81.92 px right of the middle, turned
+        // a half turn: that point is 0.1 left of the centre in the curve.
+        assert.deepEqual(zoomed({...view, rotate: 180}, on, 479.5 + 81.92, 319.5, 2).center, ['0.45', '0.2']);
+        assert.equal(turned({...view, rotate: 170}, 20).rotate, -170);
+        assert.equal(turned(view, 12.346).rotate, 12.35);
     });
     test('zoom text, and the preview of a zoom', () => {
         assert.equal(format_zoom(1.5e100), '1.5e100');
