@@ -53,6 +53,12 @@ struct drawing {
 // picture keeps: t only where the colour changes along the curve.
 void clear_drawing(drawing& d, int width, int height, const colouring& col);
 
+// A palette spread over the t that a picture shows (colouring::span_view):
+// each lit pixel's t, or t less some fixed t, becomes its place between
+// the least and the greatest of them (0 to 1; 1/2 when they are all the
+// same), `cycles` times over: frac(cycles * place) when cycles is not 1.
+void spread_over_view(drawing& d, double cycles);
+
 // The pixels in `col`, `channels` bytes each (3: RGB, 4: RGBA, opaque),
 // into `out` (d.pixels() * channels bytes): a lit pixel in the colour of
 // its t, any other in the background's.
