@@ -26,6 +26,21 @@
 
 namespace {
 
+// The help text's colour options.
+std::string colour_usage()
+{
+    return std::string("      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
+           "      --background C   the background's colour (default black)\n"
+           "      --palette P      colour by position along the curve, not with --color:\n"
+           "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n")
+           + "      --palette-cycles N  the palette N times along the curve, each time from its\n"
+           "                       first colour to its last; N above 0, at most " + palette_cycles_max_text + "\n"
+           "                       (\"1e50\" allowed; a stage takes at most " + stage_palette_cycles_max_text + "): a dive\n"
+           "                       keeps each point's colour\n"
+           "      --palette-span S curve (default): the palette along the whole curve; view:\n"
+           "                       over the part of the curve the picture shows (a still)\n";
+}
+
 // The help text, with the limits filled in.
 std::string usage()
 {
@@ -48,16 +63,7 @@ std::string usage()
            "                       m mirrored, b both (the dragon: -g \"0,0 0.5,0.5 1,0\" --flags pr)\n"
            "      --initiator PTS  the figure at stage 0 \"x,y x,y ...\"; each segment becomes a copy\n"
            "      --info           print the curve's segments, flags, dimension and stage; no file\n"
-           "      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
-           "      --background C   the background's colour (default black)\n"
-           "      --palette P      colour by position along the curve, not with --color:\n"
-           "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n"
-           "      --palette-cycles N  the palette N times along the curve, each time from its\n"
-           "                       first colour to its last; N above 0, at most " + palette_cycles_max_text + "\n"
-           "                       (\"1e50\" allowed; a stage takes at most " + stage_palette_cycles_max_text + "): a dive\n"
-           "                       keeps each point's colour\n"
-           "      --palette-span S curve (default): the palette along the whole curve; view:\n"
-           "                       over the part of the curve the picture shows (a still)\n"
+           + colour_usage() +
            "  -d, --depth N        stage 0.." + n(depth_max) + " (default: the preset's deepest stage; for -g the\n"
            "                       deepest with at most " + n(leaves_default) + " leaf segments; for an SVG at\n"
            "                       most " + n(svg_segments_max) + " segments)\n"

@@ -18,6 +18,7 @@
 #include "zoom/band.h"
 #include "zoom/plan.h"
 #include "zoom/plot.h"
+#include "zoom/t_frame.h"
 
 namespace zoom {
 
@@ -39,27 +40,6 @@ struct coarse_part {
     double t0 = 0, tw = 1;
     fixed t0x, twx;  // t0 and tw in fixed point, for exact_t
 };
-
-// What the fine levels take for t. By default t itself, in doubles
-// from the base segment down: within some 1e-16, enough for the
-// palette once along the curve. With `exact`, the coarse levels carry
-// t in fixed point as well (to some 2^-430 after thousands of levels)
-// and hand the fine levels, which keep their own arithmetic (t0 +
-// offset tw, share tw), an interval of palette cycles: frac(N t0) and
-// N tw; or for a span, t0 less `origin` (a t that the picture shows)
-// and tw, which a picture spreads over the palette once drawn.
-struct t_frame {
-    bool exact = false;
-    double cycles = 1;  // N
-    bool span = false;
-    fixed origin;
-};
-
-// The t_frame of a colouring, its span's origin `origin`.
-inline t_frame t_frame_of(const colouring& col, const fixed& origin = {})
-{
-    return {!col.plain_t(), col.cycles, col.span_view, origin};
-}
 
 // A point in fixed point.
 struct fixed_point {
