@@ -135,17 +135,42 @@ std::string curve_of(double* numbers, int depth, curve& c)
     return "";
 }
 
+// The palette's layout after "PALETTE;": "CYCLES;SPAN" as koch-render's
+// --palette-cycles and --palette-span take them, each part empty for
+// the default. Returns "" or why not.
+std::string palette_layout_of(const std::string& text, colouring& col)
+{
+    const std::size_t c = text.find(';');
+    if (c == std::string::npos)
+        return "the colours are not LINE;BACKGROUND;PALETTE;CYCLES;SPAN";
+    const std::string cycles = text.substr(0, c), span = text.substr(c + 1);
+    if (!cycles.empty())
+        if (std::string why = read_palette_cycles(cycles, col.cycles); !why.empty())
+            return "palette cycles: " + why;
+    if (!span.empty())
+        if (std::string why = read_palette_span(span, col.span_view); !why.empty())
+            return "palette span: " + why;
+    if (col.single() && !col.plain_t())
+        return "palette cycles and span need a palette";
+    return "";
+}
+
 // The page's colours, "LINE;BACKGROUND;PALETTE" as koch-render's --color,
 // --background and --palette take them, each part empty for the default
-// ("" for yellow on black). Returns "" or why not.
+// ("" for yellow on black), and after them ";CYCLES;SPAN" where given
+// (palette_layout_of). Returns "" or why not.
 std::string colouring_of(const char* text, colouring& col)
 {
-    const std::string s = text;
+    std::string s = text;
     const std::size_t a = s.find(';'), b = a == std::string::npos ? a : s.find(';', a + 1);
     if (s.empty())
         return "";
     if (b == std::string::npos)
         return "the colours are not LINE;BACKGROUND;PALETTE";
+    const std::size_t c = s.find(';', b + 1);
+    const std::string layout = c == std::string::npos ? "" : s.substr(c + 1);
+    if (c != std::string::npos)
+        s.resize(c);
     const std::string line = s.substr(0, a), background = s.substr(a + 1, b - a - 1), palette = s.substr(b + 1);
     if (!line.empty())
         if (std::string why = read_colour(line, col.stops[0]); !why.empty())
@@ -156,7 +181,7 @@ std::string colouring_of(const char* text, colouring& col)
     if (!palette.empty())
         if (std::string why = read_palette(palette, col.stops); !why.empty())
             return "palette: " + why;
-    return "";
+    return c == std::string::npos ? "" : palette_layout_of(layout, col);
 }
 
 // The curve in `numbers` (curve_of) and the colours (colouring_of) of
@@ -200,6 +225,12 @@ struct frame_plan {
     zoom::view v;
     zoom::plan p;
     bool made = false;
+    // With a span over the view: the whole frame, spread, that its bands
+    // are painted from; for `spread_cycles` cycles, while spread is true.
+    drawing whole;
+    bool spread = false;
+    double spread_cycles = 1;
+    zoom::stats whole_stats;
 } last_plan;
 
 bool same_frame(const curve& c, const zoom::view& v)
@@ -211,18 +242,56 @@ bool same_frame(const curve& c, const zoom::view& v)
            v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth;
 }
 
+// Rows top .. bottom - 1 of the planned frame in RGBA with the palette
+// spread over the view: that takes the t of the whole frame, so a worker
+// draws all of it once, for the first band it is asked for, and paints
+// each band from it. The first band's stats count the frame's parts, the
+// others' none; each counts the pixels lit in its rows.
+std::string spread_band(int top, int bottom, std::uint8_t* rgba, zoom::stats& st, double max_parts,
+                        const colouring& col)
+{
+    frame_plan& f = last_plan;
+    if (top < 0 || bottom > f.p.height || top >= bottom)
+        return zoom::draw_band(f.p, top, bottom, col, band_pixels, st);  // its refusal
+    if (!f.spread || f.spread_cycles != col.cycles) {
+        if (std::string why = zoom::draw_band(f.p, 0, f.p.height, col, f.whole, f.whole_stats,
+                                              static_cast<std::int64_t>(max_parts));
+            !why.empty())
+            return why;
+        spread_over_view(f.whole, col.cycles);
+        f.spread = f.whole_stats.complete;  // a frame stopped short is drawn again
+        f.spread_cycles = col.cycles;
+        st = f.whole_stats;
+    } else {
+        st = zoom::stats{0, 0, 0, f.whole_stats.complete};
+    }
+    const std::size_t from = static_cast<std::size_t>(top) * static_cast<std::size_t>(f.p.width);
+    const std::size_t to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(f.p.width);
+    clear_drawing(band_pixels, f.p.width, bottom - top, col);
+    std::copy(f.whole.lit.begin() + static_cast<std::ptrdiff_t>(from), f.whole.lit.begin() + static_cast<std::ptrdiff_t>(to),
+              band_pixels.lit.begin());
+    std::copy(f.whole.t.begin() + static_cast<std::ptrdiff_t>(from), f.whole.t.begin() + static_cast<std::ptrdiff_t>(to),
+              band_pixels.t.begin());
+    st.lit = std::count(band_pixels.lit.begin(), band_pixels.lit.end(), std::uint8_t{1});
+    paint_pixels(band_pixels, col, 4, rgba);
+    return "";
+}
+
 // Rows top .. bottom - 1 of the view in RGBA, from the frame's plan.
 std::string draw_band(const curve& c, const zoom::view& v, int top, int bottom, std::uint8_t* rgba,
                       zoom::stats& st, double max_parts, const colouring& col)
 {
     if (!same_frame(c, v)) {
         last_plan.made = false;
+        last_plan.spread = false;
         if (std::string why = zoom::plan_view(c, v, last_plan.p); !why.empty())
             return why;
         last_plan.c = c;
         last_plan.v = v;
         last_plan.made = true;
     }
+    if (col.span_view)
+        return spread_band(top, bottom, rgba, st, max_parts, col);
     if (std::string why = zoom::draw_band(last_plan.p, top, bottom, col, band_pixels, st,
                                           static_cast<std::int64_t>(max_parts));
         !why.empty())

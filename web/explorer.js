@@ -19,7 +19,8 @@ const key_zoom = 2 ** 0.5, key_pan = 0.1;  // per key press: zoom factor, share 
 
 // A new curve keeps the colours and the depth chosen.
 const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1'};
-const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette});
+const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette,
+                      cycles: s.cycles, span: s.span});
 
 export class Explorer {
     // bridge is the page's own instance of the engine (bridge.js), with
@@ -266,6 +267,19 @@ export class Explorer {
 
     choose_palette(palette) {
         this.state = {...this.state, palette};
+        this.changed(this.frames.moved);
+    }
+
+    // Palette cycles as typed ('' for once along the curve): the engine
+    // says why text that is not a count of cycles cannot be drawn.
+    choose_cycles(cycles) {
+        this.state = {...this.state, cycles};
+        this.changed(this.frames.moved);
+    }
+
+    // The palette along the curve ('') or over the view ('view').
+    choose_span(span) {
+        this.state = {...this.state, span};
         this.changed(this.frames.moved);
     }
 

@@ -12,13 +12,14 @@
 //                     [&c=X,Y] [&z=Z] [&d=N|pixel]
 //                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name
 //                     [&pal=P]             a palette's name or stops rrggbb,rrggbb,...
+//                     [&cyc=N] [&span=view] the palette N times along t, or over the view (with pal)
 //
 // What a link may hold is the engine's (its facts, bridge.js): the
 // presets, the flag letters, the colours and palettes by name, and
 // koch-render's limits: points_min, points_max, initiator_points_max,
 // depth_max, decimal_text_max (the characters of a centre coordinate, a
-// zoom or a generator coordinate), zoom_min, zoom_max and
-// palette_stops_max.
+// zoom or a generator coordinate), zoom_min, zoom_max,
+// palette_stops_max and palette_cycles_max.
 
 // The page's own bound on a link, read before anything else.
 export const hash_max = 8192;
@@ -27,7 +28,7 @@ const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
-            depth: 'pixel', colour: '', background: '', palette: ''};
+            depth: 'pixel', colour: '', background: '', palette: '', cycles: '', span: ''};
 }
 
 const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
@@ -48,15 +49,27 @@ function read_palette(text, {palettes, limits}) {
     return text;
 }
 
+// Palette cycles: a decimal number above 0 and at most the engine's
+// palette_cycles_max, as text.
+function read_cycles(text, {limits}) {
+    const most = limits.palette_cycles_max;
+    if (text.length > limits.decimal_text_max || !decimal.test(text) || !(Number(text) > 0 && Number(text) <= most))
+        refuse(`the palette cycles are not a number above 0 and at most ${most}`);
+    return text;
+}
+
 // The engine's colours for a state: "LINE;BACKGROUND;PALETTE" as
 // koch-render's --color, --background and --palette take them, or ''
-// for yellow on black. A palette of stops has commas; a name has none.
+// for yellow on black, and ";CYCLES;SPAN" as --palette-cycles and
+// --palette-span take them where either is given. A palette of stops
+// has commas; a name has none.
 export function colours_of(state) {
     const colour = (c) => (hex_colour.test(c) ? '#' + c : c);
     if (!state.colour && !state.background && !state.palette)
         return '';
     const palette = state.palette.includes(',') ? state.palette.split(',').map(colour).join(',') : state.palette;
-    return `${colour(state.colour)};${colour(state.background)};${palette}`;
+    const layout = state.palette && (state.cycles || state.span) ? `;${state.cycles ?? ''};${state.span ?? ''}` : '';
+    return `${colour(state.colour)};${colour(state.background)};${palette}${layout}`;
 }
 
 class Refused extends Error {}
@@ -187,7 +200,8 @@ function read(hash, facts, catalogue) {
         refuse('the mode is neither view nor explore');
     state.mode = mode;
     const allowed = mode === 'view' ? ['mode', 'p']
-                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal'];
+                                     : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'd', 'col', 'bg', 'pal', 'cyc',
+                                        'span'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
@@ -224,6 +238,15 @@ function read(hash, facts, catalogue) {
         state.background = read_colour(fields.get('bg'), 'background', facts);
     if (fields.has('pal'))
         state.palette = read_palette(fields.get('pal'), facts);
+    if ((fields.has('cyc') || fields.has('span')) && !state.palette)
+        refuse('the link gives palette cycles or a span without a palette');
+    if (fields.has('cyc'))
+        state.cycles = read_cycles(fields.get('cyc'), facts);
+    if (fields.has('span')) {
+        if (fields.get('span') !== 'view' && fields.get('span') !== 'curve')
+            refuse('the palette span is neither curve nor view');
+        state.span = fields.get('span') === 'view' ? 'view' : '';
+    }
     return state;
 }
 
@@ -277,5 +300,9 @@ export function format_hash(state) {
         parts.push(`bg=${state.background}`);
     if (state.palette)
         parts.push(`pal=${state.palette}`);
+    if (state.palette && state.cycles)
+        parts.push(`cyc=${state.cycles}`);
+    if (state.palette && state.span)
+        parts.push(`span=${state.span}`);
     return '#' + parts.join('&');
 }
