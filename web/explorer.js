@@ -137,7 +137,9 @@ export class Explorer {
             for (const input of held)
                 input();
         }
-        this.overview.draw(curve, colours_of(this.state));
+        // The inset shows the whole curve: the palette once along it, as
+        // cycles meant for a deep view would be noise there.
+        this.overview.draw(curve, colours_of({...this.state, cycles: '', span: ''}));
     }
 
     // The view in curve units, for the overview.
