@@ -33,6 +33,10 @@ done
 $render --curve gosper --palette viridis --size 640x480 -d pixel -o docs/images/colour-flowsnake.png
 $render --curve dragon --palette rainbow --size 640x480 --center 0.35,0.3 --zoom 5 \
     -o docs/images/colour-dragon-deep.png
+$render --curve hilbert --palette rainbow --palette-cycles 3e99 --size 640x480 --zoom 1e50 \
+    --center 0.4123,0.3377 -o docs/images/colour-cycles-deep.png
+$render -p 1 --palette rainbow --palette-span view --size 640x480 --zoom 1e50 \
+    --center 0.5,0.288675000000000014921397450962103903293609619140625 -o docs/images/colour-span-deep.png
 
 # Pictures worth printing: smooth lines of a chosen width.
 $render -p 1 -d 5 --size 640x240 --line-width 3 --antialias -o docs/images/line-smooth.png

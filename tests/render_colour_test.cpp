@@ -81,6 +81,39 @@ TEST(Colour, DragonStageTwoPngAndViewWithAPalette)
     expect_dragon_colours(read_rgb(dir / "view.png"), "the view");
 }
 
+// The same leaves with the palette twice along t: at 1/4, 3/4, 1/4, 3/4
+// of it, #bf0040 and #4000bf (255 * 3/4 = 191.25 and 63.75, rounded);
+// spread over what the picture shows, t 1/8 .. 7/8: at 0, 1/3, 2/3 and
+// 1 of it, #ff0000, #aa0055, #5500aa, #0000ff. As a stage and as a view.
+TEST(Colour, PaletteCyclesAndSpanOnTheDragonsStageTwo)
+{
+    scratch_dir dir;
+    const struct {
+        const char* option;
+        const char* value;
+        const char* leaves[4];
+    } cases[] = {
+        {"--palette-cycles", "2", {"#bf0040", "#4000bf", "#bf0040", "#4000bf"}},
+        {"--palette-span", "view", {"#ff0000", "#aa0055", "#5500aa", "#0000ff"}},
+    };
+    for (const auto& k : cases)
+        for (const bool view : {false, true}) {
+            const std::string file = dir / (std::string(view ? "view" : "stage") + k.option + ".png");
+            std::vector<std::string> args = {"--curve", "dragon", "-d", "2", "--origin", "16,400", "--scale", "768",
+                                             "--palette", "#ff0000,#0000ff", k.option, k.value, "-o", file};
+            if (view)
+                args.insert(args.begin(), {"--size", "800x600"});
+            const run_result r = run_render(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            const rgb_image im = read_rgb(file);
+            const struct {
+                int x, y, leaf;
+            } pixels[] = {{16, 200, 0}, {200, 16, 1}, {400, 200, 2}, {784, 400, 3}};
+            for (const auto& p : pixels)
+                EXPECT_EQ(im.at(p.x, p.y), k.leaves[p.leaf]) << file << " at " << p.x << "," << p.y;
+        }
+}
+
 TEST(Colour, SvgPiecesAreStrokedWithTheirColours)
 {
     scratch_dir dir;

@@ -137,40 +137,68 @@ std::string curve_of(double* numbers, int depth, curve& c)
     return "";
 }
 
-// The page's colours and line, "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]"
-// as koch-render's --color, --background (or none), --palette,
-// --line-width and --antialias (1 or 0) take them, each colour empty for
-// the default ("" for yellow on black, one aliased pixel). Returns "" or
-// why not.
+// The palette's layout, "CYCLES;SPAN" as koch-render's --palette-cycles
+// and --palette-span take them, each part empty for the default.
+// Returns "" or why not.
+std::string palette_layout_of(const std::string& cycles, const std::string& span, colouring& col)
+{
+    if (!cycles.empty())
+        if (std::string why = read_palette_cycles(cycles, col.cycles); !why.empty())
+            return "palette cycles: " + why;
+    if (!span.empty())
+        if (std::string why = read_palette_span(span, col.span_view); !why.empty())
+            return "palette span: " + why;
+    if (col.single() && !col.plain_t())
+        return "palette cycles and span need a palette";
+    return "";
+}
+
+// The line, "WIDTH;SMOOTH" as koch-render's --line-width and
+// --antialias (1 or 0) take them. Returns "" or why not.
+std::string line_of(const std::string& width, const std::string& smooth, stroke& line)
+{
+    char* end = nullptr;
+    line.width = std::strtod(width.c_str(), &end);
+    if (end == width.c_str() || *end != '\0')
+        line.width = NAN;
+    line.smooth = smooth == "1";
+    return check_stroke(line);
+}
+
+// The page's colours and line, "LINE;BACKGROUND;PALETTE" as koch-render's
+// --color, --background (or none) and --palette take them, each part
+// empty for the default ("" for yellow on black), then ";CYCLES;SPAN"
+// (palette_layout_of) and ";WIDTH;SMOOTH" (line_of) where given.
+// Returns "" or why not.
 std::string colouring_of(const char* text, colouring& col, stroke& line)
 {
-    std::vector<std::string> fields;
     const std::string s = text;
     if (s.empty())
         return "";
+    std::vector<std::string> f;
     for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
         end = s.find(';', at);
-        fields.push_back(s.substr(at, end == std::string::npos ? end : end - at));
+        f.push_back(s.substr(at, end == std::string::npos ? end : end - at));
     }
-    if (fields.size() != 3 && fields.size() != 5)
-        return "the colours are not LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]";
-    if (!fields[0].empty())
-        if (std::string why = read_colour(fields[0], col.stops[0]); !why.empty())
+    if (f.size() != 3 && f.size() != 5 && f.size() != 7)
+        return "the colours are not LINE;BACKGROUND;PALETTE[;CYCLES;SPAN[;WIDTH;SMOOTH]]";
+    if (!f[0].empty())
+        if (std::string why = read_colour(f[0], col.stops[0]); !why.empty())
             return "line colour: " + why;
-    if (!fields[1].empty())
-        if (std::string why = read_background(fields[1], col); !why.empty())
+    if (!f[1].empty())
+        if (std::string why = read_background(f[1], col); !why.empty())
             return "background: " + why;
-    if (!fields[2].empty())
-        if (std::string why = read_palette(fields[2], col.stops); !why.empty())
+    if (!f[2].empty())
+        if (std::string why = read_palette(f[2], col.stops); !why.empty())
             return "palette: " + why;
-    if (fields.size() == 5) {
-        char* end = nullptr;
-        line.width = std::strtod(fields[3].c_str(), &end);
-        if (end == fields[3].c_str() || *end != '\0')
-            line.width = NAN;
-        line.smooth = fields[4] == "1";
-        return check_stroke(line);
-    }
+    if (f.size() >= 5)
+        if (std::string why = palette_layout_of(f[3], f[4], col); !why.empty())
+            return why;
+    if (f.size() == 7)
+        if (std::string why = line_of(f[5], f[6], line); !why.empty())
+            return why;
+    if (col.span_view && !line.plain())
+        return "a palette over the view takes lines one pixel wide, not smooth";
     return "";
 }
 
@@ -218,6 +246,12 @@ struct frame_plan {
     zoom::view v;
     zoom::plan p;
     bool made = false;
+    // With a span over the view: the whole frame, spread, that its bands
+    // are painted from; for `spread_cycles` cycles, while spread is true.
+    drawing whole;
+    bool spread = false;
+    double spread_cycles = 1;
+    zoom::stats whole_stats;
 } last_plan;
 
 bool same_frame(const curve& c, const zoom::view& v)
@@ -228,6 +262,41 @@ bool same_frame(const curve& c, const zoom::view& v)
            c.ox == d.ox && c.oy == d.oy && c.scale == d.scale && v.width == w.width && v.height == w.height &&
            v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth &&
            v.rotate == w.rotate;
+}
+
+// Rows top .. bottom - 1 of the planned frame in RGBA with the palette
+// spread over the view: that takes the t of the whole frame, so a worker
+// draws all of it once, for the first band it is asked for, and paints
+// each band from it. The first band's stats count the frame's parts, the
+// others' none; each counts the pixels lit in its rows.
+std::string spread_band(int top, int bottom, std::uint8_t* rgba, zoom::stats& st, double max_parts,
+                        const colouring& col)
+{
+    frame_plan& f = last_plan;
+    if (top < 0 || bottom > f.p.height || top >= bottom)
+        return zoom::draw_band(f.p, top, bottom, col, band_pixels, st);  // its refusal
+    if (!f.spread || f.spread_cycles != col.cycles) {
+        if (std::string why = zoom::draw_band(f.p, 0, f.p.height, col, f.whole, f.whole_stats,
+                                              static_cast<std::int64_t>(max_parts));
+            !why.empty())
+            return why;
+        spread_over_view(f.whole, col.cycles);
+        f.spread = f.whole_stats.complete;  // a frame stopped short is drawn again
+        f.spread_cycles = col.cycles;
+        st = f.whole_stats;
+    } else {
+        st = zoom::stats{0, 0, 0, f.whole_stats.complete};
+    }
+    const std::size_t from = static_cast<std::size_t>(top) * static_cast<std::size_t>(f.p.width);
+    const std::size_t to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(f.p.width);
+    clear_drawing(band_pixels, f.p.width, bottom - top, col);
+    std::copy(f.whole.lit.begin() + static_cast<std::ptrdiff_t>(from), f.whole.lit.begin() + static_cast<std::ptrdiff_t>(to),
+              band_pixels.lit.begin());
+    std::copy(f.whole.t.begin() + static_cast<std::ptrdiff_t>(from), f.whole.t.begin() + static_cast<std::ptrdiff_t>(to),
+              band_pixels.t.begin());
+    st.lit = std::count(band_pixels.lit.begin(), band_pixels.lit.end(), std::uint8_t{1});
+    paint_pixels(band_pixels, col, 4, rgba);
+    return "";
 }
 
 // Rows top .. bottom - 1 of the view in RGBA, from the frame's plan; with
@@ -243,12 +312,15 @@ std::string draw_band(const curve& c, const zoom::view& v, int top, int bottom, 
     }
     if (!same_frame(c, v)) {
         last_plan.made = false;
+        last_plan.spread = false;
         if (std::string why = zoom::plan_view(c, v, last_plan.p); !why.empty())
             return why;
         last_plan.c = c;
         last_plan.v = v;
         last_plan.made = true;
     }
+    if (col.span_view)
+        return spread_band(top, bottom, rgba, st, max_parts, col);
     if (std::string why = zoom::draw_band(last_plan.p, top, bottom, col, band_pixels, st,
                                           static_cast<std::int64_t>(max_parts));
         !why.empty())

@@ -20,7 +20,7 @@ const key_zoom = 2 ** 0.5, key_pan = 0.1, key_turn = 15;  // per key press: zoom
 // A new curve keeps the colours and the depth chosen.
 const fresh = {generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1', rotate: 0};
 const kept = (s) => ({depth: s.depth, colour: s.colour, background: s.background, palette: s.palette,
-                      line_width: s.line_width, smooth: s.smooth});
+                      cycles: s.cycles, span: s.span, line_width: s.line_width, smooth: s.smooth});
 
 export class Explorer {
     // bridge is the page's own instance of the engine (bridge.js), with
@@ -138,7 +138,9 @@ export class Explorer {
             for (const input of held)
                 input();
         }
-        this.overview.draw(curve, colours_of(this.state));
+        // The inset shows the whole curve: the palette once along it, as
+        // cycles meant for a deep view would be noise there.
+        this.overview.draw(curve, colours_of({...this.state, cycles: '', span: ''}));
     }
 
     // The view in curve units, for the overview.
@@ -280,6 +282,19 @@ export class Explorer {
 
     choose_palette(palette) {
         this.state = {...this.state, palette};
+        this.changed(this.frames.moved);
+    }
+
+    // Palette cycles as typed ('' for once along the curve): the engine
+    // says why text that is not a count of cycles cannot be drawn.
+    choose_cycles(cycles) {
+        this.state = {...this.state, cycles};
+        this.changed(this.frames.moved);
+    }
+
+    // The palette along the curve ('') or over the view ('view').
+    choose_span(span) {
+        this.state = {...this.state, span};
         this.changed(this.frames.moved);
     }
 

@@ -14,14 +14,15 @@
 //                     [&col=C] [&bg=C]     line and background colour: rrggbb, rgb or a name;
 //                                          bg=none for no background
 //                     [&pal=P]             a palette's name or stops rrggbb,rrggbb,...
+//                     [&cyc=N] [&span=view] the palette N times along t, or over the view (with pal)
 //                     [&lw=W] [&aa=1]      the line's width in pixels; smooth lines
 //
 // What a link may hold is the engine's (its facts, bridge.js): the
 // presets, the flag letters, the colours and palettes by name, and
 // koch-render's limits: points_min, points_max, initiator_points_max,
 // depth_max, decimal_text_max (the characters of a centre coordinate, a
-// zoom or a generator coordinate), zoom_min, zoom_max and
-// palette_stops_max.
+// zoom or a generator coordinate), zoom_min, zoom_max,
+// palette_stops_max and palette_cycles_max.
 
 import {normal_turn} from './view.js';
 
@@ -32,7 +33,8 @@ const decimal = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 export function default_state(mode = 'view') {
     return {mode, preset: 1, generator: null, curve: null, flags: '', initiator: null, center: null, zoom: '1',
-            rotate: 0, depth: 'pixel', colour: '', background: '', palette: '', line_width: 1, smooth: false};
+            rotate: 0, depth: 'pixel', colour: '', background: '', palette: '', cycles: '', span: '',
+            line_width: 1, smooth: false};
 }
 
 const hex_colour = /^(?:[0-9a-fA-F]{6}|[0-9a-fA-F]{3})$/;
@@ -61,11 +63,21 @@ function read_line_width(text, {line_width_min, line_width_max}) {
     return w;
 }
 
+// Palette cycles: a decimal number above 0 and at most the engine's
+// palette_cycles_max, as text.
+function read_cycles(text, {limits}) {
+    const most = limits.palette_cycles_max;
+    if (text.length > limits.decimal_text_max || !decimal.test(text) || !(Number(text) > 0 && Number(text) <= most))
+        refuse(`the palette cycles are not a number above 0 and at most ${most}`);
+    return text;
+}
+
 // The engine's colours and line for a state: "LINE;BACKGROUND;PALETTE"
-// as koch-render's --color, --background and --palette take them, and
-// ";WIDTH;SMOOTH" (--line-width, --antialias as 1 or 0) for any line but
-// one aliased pixel; '' for yellow on black. A palette of stops has
-// commas; a name has none.
+// as koch-render's --color, --background and --palette take them, then
+// ";CYCLES;SPAN" as --palette-cycles and --palette-span take them and
+// ";WIDTH;SMOOTH" (--line-width, --antialias as 1 or 0), each where
+// needed; '' for yellow on black. A palette of stops has commas; a name
+// has none.
 export function colours_of(state) {
     const colour = (c) => (hex_colour.test(c) ? '#' + c : c);
     const plain_line = state.line_width === 1 && !state.smooth;
@@ -73,7 +85,9 @@ export function colours_of(state) {
         return '';
     const palette = state.palette.includes(',') ? state.palette.split(',').map(colour).join(',') : state.palette;
     const line = plain_line ? '' : `;${state.line_width};${state.smooth ? 1 : 0}`;
-    return `${colour(state.colour)};${colour(state.background)};${palette}${line}`;
+    const cycles = state.palette && state.cycles ? state.cycles : '', span = state.palette && state.span ? state.span : '';
+    const layout = cycles || span || line ? `;${cycles};${span}` : '';
+    return `${colour(state.colour)};${colour(state.background)};${palette}${layout}${line}`;
 }
 
 class Refused extends Error {}
@@ -212,7 +226,7 @@ function read(hash, facts, catalogue) {
     state.mode = mode;
     const allowed = mode === 'view' ? ['mode', 'p']
                                      : ['mode', 'p', 'g', 'curve', 'f', 'i', 'c', 'z', 'rot', 'd', 'col', 'bg', 'pal',
-                                        'lw', 'aa'];
+                                        'cyc', 'span', 'lw', 'aa'];
     for (const key of fields.keys())
         if (!allowed.includes(key))
             refuse('the link has a name this page does not know');
@@ -258,6 +272,15 @@ function read(hash, facts, catalogue) {
     }
     if (fields.has('pal'))
         state.palette = read_palette(fields.get('pal'), facts);
+    if ((fields.has('cyc') || fields.has('span')) && !state.palette)
+        refuse('the link gives palette cycles or a span without a palette');
+    if (fields.has('cyc'))
+        state.cycles = read_cycles(fields.get('cyc'), facts);
+    if (fields.has('span')) {
+        if (fields.get('span') !== 'view' && fields.get('span') !== 'curve')
+            refuse('the palette span is neither curve nor view');
+        state.span = fields.get('span') === 'view' ? 'view' : '';
+    }
     return state;
 }
 
@@ -314,6 +337,10 @@ export function format_hash(state) {
         parts.push(`bg=${state.background}`);
     if (state.palette)
         parts.push(`pal=${state.palette}`);
+    if (state.palette && state.cycles)
+        parts.push(`cyc=${state.cycles}`);
+    if (state.palette && state.span)
+        parts.push(`span=${state.span}`);
     if (state.line_width !== 1)
         parts.push(`lw=${state.line_width}`);
     if (state.smooth)

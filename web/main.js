@@ -121,7 +121,7 @@ function make_explorer() {
     document.getElementById('close-help').addEventListener('click', () => toggle(help, null, false));
     edit_button.addEventListener('click', () => toggle(editor, edit_button));
     document.addEventListener('keydown', (event) => {
-        if (explore_mode.hidden || event.target.closest('select, .editor-drawing'))
+        if (explore_mode.hidden || event.target.closest('select, input, .editor-drawing'))
             return;
         if (event.key === '?') {
             toggle(help);

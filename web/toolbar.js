@@ -26,6 +26,8 @@ export class Toolbar {
         this.depth_select = root.querySelector('#depth');
         this.curve_select = root.querySelector('#curve-menu');
         this.palette_select = root.querySelector('#palette-menu');
+        this.cycles_input = root.querySelector('#palette-cycles');
+        this.span_select = root.querySelector('#palette-span');
         this.look = {line: root.querySelector('#line-colour'), background: root.querySelector('#background-colour'),
                      clear: root.querySelector('#transparent'), width: root.querySelector('#line-width'),
                      smooth: root.querySelector('#smooth')};
@@ -70,6 +72,11 @@ export class Toolbar {
         if (![...this.palette_select.options].some((o) => o.value === palette))
             this.palette_select.append(new Option('own', palette));
         this.palette_select.value = palette;
+        if (document.activeElement !== this.cycles_input)
+            this.cycles_input.value = state.cycles ?? '';
+        this.span_select.value = state.span ?? '';
+        // Cycles and span lay out a palette: with one colour they do nothing.
+        this.cycles_input.disabled = this.span_select.disabled = !palette;
         for (const button of this.presets.querySelectorAll('[data-preset-button]'))
             button.setAttribute('aria-pressed', String(Number(button.dataset.presetButton) === state.preset));
         this.sync_look(state);
@@ -110,10 +117,13 @@ export class Toolbar {
             x.choose_depth(v === 'pixel' ? v : Number(v));
         });
         this.palette_select.addEventListener('change', () => x.choose_palette(this.palette_select.value));
+        this.cycles_input.addEventListener('change', () => x.choose_cycles(this.cycles_input.value.trim()));
+        this.span_select.addEventListener('change', () => x.choose_span(this.span_select.value));
         this.curve_select.addEventListener('change', () => x.choose_curve(this.curve_select.value));
         // After a choice in a menu the keys move the view again, rather
         // than step through the menu.
-        for (const menu of [this.depth_select, this.curve_select, this.palette_select])
+        for (const menu of [this.depth_select, this.curve_select, this.palette_select, this.cycles_input,
+                            this.span_select])
             menu.addEventListener('change', () => x.canvas.focus());
         for (const button of this.presets.querySelectorAll('[data-preset-button]'))
             button.addEventListener('click', () => x.choose_preset(Number(button.dataset.presetButton)));

@@ -1,6 +1,7 @@
 #include "curve/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void clear_drawing(drawing& d, int width, int height, const colouring& col)
@@ -14,6 +15,23 @@ void clear_drawing(drawing& d, int width, int height, const colouring& col)
         d.t.clear();
     else
         d.t.resize(pixels);  // read only where lit: no need to clear
+}
+
+void spread_over_view(drawing& d, double cycles)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (std::size_t i = 0; i < d.pixels(); ++i)
+        if (d.lit[i]) {
+            lo = std::min(lo, d.t[i]);
+            hi = std::max(hi, d.t[i]);
+        }
+    const double width = hi - lo;
+    for (std::size_t i = 0; i < d.pixels(); ++i) {
+        if (!d.lit[i])
+            continue;
+        const double place = width > 0 ? (d.t[i] - lo) / width : 0.5;
+        d.t[i] = cycles == 1 ? place : cycle_position(cycles * place);
+    }
 }
 
 namespace {

@@ -55,6 +55,12 @@ struct drawing {
 // picture keeps: t only where the colour changes along the curve.
 void clear_drawing(drawing& d, int width, int height, const colouring& col);
 
+// A palette spread over the t that a picture shows (colouring::span_view):
+// each lit pixel's t, or t less some fixed t, becomes its place between
+// the least and the greatest of them (0 to 1; 1/2 when they are all the
+// same), `cycles` times over: frac(cycles * place) when cycles is not 1.
+void spread_over_view(drawing& d, double cycles);
+
 // The alpha of a pixel on a transparent background, from its value in
 // drawing::lit: a lit pixel is opaque; where the drawing `covers`, the
 // share of the pixel that the line covers is the alpha as it is.

@@ -73,5 +73,14 @@ constexpr std::size_t frames_in_flight_bytes = std::size_t{256} << 20;
 // Parts of one frame of a view before it is given up.
 constexpr long long view_parts_max = 400'000'000;
 
+// Palette cycles along t. A view works out t from the coarse levels' fixed
+// point, exactly enough for frac(N t) to a millionth of a cycle at every
+// zoom; a stage has t as a double, within some 1e-16, which holds
+// frac(N t) to 1e-4 of a cycle up to N = 1e12.
+constexpr double palette_cycles_max = 1e120;
+constexpr const char* palette_cycles_max_text = "1e120";
+constexpr double stage_palette_cycles_max = 1e12;
+constexpr const char* stage_palette_cycles_max_text = "1e12";
+
 // Colours of a palette given as stops: as many as viridis and magma hold.
 constexpr std::size_t palette_stops_max = 256;

@@ -1,7 +1,9 @@
 #include "curve/palette.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <tuple>
 
@@ -226,5 +228,26 @@ std::string read_palette(const std::string& text, std::vector<rgb>& stops)
             break;
         start = comma + 1;
     }
+    return "";
+}
+
+std::string read_palette_cycles(const std::string& text, double& cycles)
+{
+    const std::string range = std::string("a number above 0 and at most ") + palette_cycles_max_text;
+    char* end = nullptr;
+    const double n = text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ? NAN : std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !std::isfinite(n) || text.find_first_of("xXnN") != std::string::npos)
+        return shown(text) + " is not " + range;
+    if (!(n > 0 && n <= palette_cycles_max))
+        return shown(text) + " is out of range: give " + range;
+    cycles = n;
+    return "";
+}
+
+std::string read_palette_span(const std::string& text, bool& view)
+{
+    if (text != "curve" && text != "view")
+        return shown(text) + " is not a span: give curve (the whole curve, the default) or view (what the picture shows)";
+    view = text == "view";
     return "";
 }

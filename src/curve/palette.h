@@ -6,6 +6,7 @@
 // Errors: the readers return "" or one line saying why; nothing throws.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ struct colouring {
     rgb background = black;
     bool transparent = false;  // no background: its pixels have alpha 0, and
                                // `background` is only the colour they hide
+    // How the palette lies along t: `cycles` times over [0, 1] (the
+    // palette position of t is frac(cycles * t), each cycle from the
+    // first stop to the last), or, with span_view, over the interval of
+    // t that the picture shows (cycles times over it). cycles is 1 (the
+    // palette once along the curve) or above 0 and at most
+    // palette_cycles_max (curve/limits.h).
+    double cycles = 1;
+    bool span_view = false;
+
+    // Whether palette positions are t itself: the palette once along the
+    // whole curve.
+    bool plain_t() const { return cycles == 1 && !span_view; }
 
     // One colour all along the curve: then nothing needs t.
     bool single() const { return stops.size() == 1; }
@@ -69,6 +82,20 @@ private:
 // "#rrggbb", "#rgb" or one of colour_names() into `c`; returns "" or
 // why not.
 std::string read_colour(const std::string& text, rgb& c);
+
+// A number of palette cycles into `cycles`: a decimal above 0 and at
+// most palette_cycles_max ("1e50" allowed); returns "" or why not.
+std::string read_palette_cycles(const std::string& text, double& cycles);
+
+// A palette span, "curve" or "view", into `view` (true for "view");
+// returns "" or why not.
+std::string read_palette_span(const std::string& text, bool& view);
+
+// The palette position of u palette cycles: its fraction, in [0, 1).
+inline double cycle_position(double u)
+{
+    return u - std::floor(u);
+}
 
 // The colours that read_colour knows by name: black, white, yellow, red,
 // green, blue, cyan and magenta.

@@ -53,9 +53,10 @@ struct pen {
 };
 
 // Stage `depth` of c drawn with the pen from curve point 0 (within
-// reach), each leaf's line with its t when WithT.
+// reach), each leaf's line with its t when WithT: its palette position
+// frac(cycles t) when cycles is not 1.
 template <bool WithT>
-std::string draw_with_pen(const curve& c, int depth, drawing& out, const point& first,
+std::string draw_with_pen(const curve& c, int depth, drawing& out, const point& first, double cycles,
                           const leaf_progress& progress)
 {
     pen<WithT> p{out.lit.data(), out.t.data(), pixel_x_of(c.ox, c.scale, first.x), pixel_y_of(c.oy, c.scale, first.y)};
@@ -66,7 +67,7 @@ std::string draw_with_pen(const curve& c, int depth, drawing& out, const point& 
         return walk_checked(
             c, depth,
             [&](double x, double y, double t) {
-                p.t = t;
+                p.t = cycles == 1 ? t : cycle_position(cycles * t);
                 to(x, y);
             },
             progress);
@@ -85,6 +86,11 @@ std::string draw_stage(const curve& c, int depth, const colouring& col, drawing&
     const point first = figure_of(c).front();
     if (!reach_of(c).holds(first.x, first.y))
         return beyond_reach(first.x, first.y);
-    return out.keeps_t() ? draw_with_pen<true>(c, depth, out, first, progress)
-                         : draw_with_pen<false>(c, depth, out, first, progress);
+    if (!out.keeps_t())
+        return draw_with_pen<false>(c, depth, out, first, 1, progress);
+    // A span takes t as it is, and spreads it once all is drawn.
+    std::string why = draw_with_pen<true>(c, depth, out, first, col.span_view ? 1 : col.cycles, progress);
+    if (why.empty() && col.span_view)
+        spread_over_view(out, col.cycles);
+    return why;
 }

@@ -309,5 +309,7 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
     }
     for (const std::uint8_t a : out.lit)
         st.lit += a > 0;
+    if (col.span_view)  // the t of the whole picture, known now
+        spread_over_view(out, col.cycles);
     return "";
 }

@@ -39,5 +39,7 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
 
 // Rows top .. bottom - 1 of the same picture, on one thread, into `out`,
 // made width x (bottom - top): the page's workers draw a frame in bands.
+// A palette spread over the view (colouring::span_view) needs the whole
+// picture's t: a band leaves it as drawn, relative to the plan's.
 std::string draw_stroked_band(const curve& c, const zoom::view& v, const colouring& col, const stroke& s, int top,
                               int bottom, drawing& out, zoom::stats& st);

@@ -247,8 +247,13 @@ std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const 
     svg_curve_paths curve_paths(paths, col);
     const point first = figure_of(c).front();
     curve_paths.move(px(first.x), py(first.y));
+    const double cycles = col.cycles;
     const std::string why = walk_checked(
-        c, depth, [&](double x, double y, double t) { curve_paths.line(px(x), py(y), t); }, progress);
+        c, depth,
+        [&](double x, double y, double t) {
+            curve_paths.line(px(x), py(y), cycles == 1 ? t : cycle_position(cycles * t));
+        },
+        progress);
     if (!why.empty())
         return why;
     curve_paths.finish();

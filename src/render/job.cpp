@@ -114,9 +114,25 @@ void print_info(const job& j)
                 std::isnan(dimension) ? "no" : "yes", depth.c_str());
 }
 
+void check_palette_layout(const job& j, file_format kind, bool view)
+{
+    const colouring& col = j.colours;
+    if (!view && col.cycles > stage_palette_cycles_max)
+        throw failure{status_usage, std::string("--palette-cycles: a stage takes at most ") +
+                                        stage_palette_cycles_max_text + " (its t is a double); a view (--size, --zoom, "
+                                        "-d pixel) takes up to " + palette_cycles_max_text};
+    if (col.span_view && kind == file_format::svg)
+        throw failure{status_usage, "--palette-span view: not in an SVG, which is traced along the curve; "
+                                    "give a PNG, GIF or video"};
+    if (col.span_view && !j.zoom_to.empty())
+        throw failure{status_usage, "--palette-span view is for a still: a dive keeps each point's colour "
+                                    "with --palette-cycles"};
+}
+
 void run_job(const job& j)
 {
     const file_format kind = job_format(j);
+    check_palette_layout(j, kind, false);
     check_video_options(j, kind, picture_width, picture_height);
     check_alpha(j.colours, kind);
     curve c = job_curve(j);

@@ -68,6 +68,14 @@ void print_info(const job& j);
 // the own generator's default.
 int job_default_depth(const job& j, const curve& c);
 
+enum class file_format;  // render/format.h
+
+// Refuses palette cycles or a palette span that the output cannot carry:
+// more cycles than a stage holds (not `view`), a span over the view
+// in an SVG (traced, not drawn) or in a dive (a still's, and a dive keeps
+// each point's colour).
+void check_palette_layout(const job& j, file_format kind, bool view);
+
 // Checks the job, makes and places its curve and writes the file, all
 // or nothing. Throws a failure.
 void run_job(const job& j);

@@ -27,6 +27,22 @@
 
 namespace {
 
+// The help text's colour options.
+std::string colour_usage()
+{
+    return std::string("      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
+           "      --background C   the background's colour (default black), or none: a\n"
+           "                       transparent one (not in " + format_list(".", &format_row::alpha, false) + ")\n"
+           "      --palette P      colour by position along the curve, not with --color:\n"
+           "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n")
+           + "      --palette-cycles N  the palette N times along the curve, each time from its\n"
+           "                       first colour to its last; N above 0, at most " + palette_cycles_max_text + "\n"
+           "                       (\"1e50\" allowed; a stage takes at most " + stage_palette_cycles_max_text + "): a dive\n"
+           "                       keeps each point's colour\n"
+           "      --palette-span S curve (default): the palette along the whole curve; view:\n"
+           "                       over the part of the curve the picture shows (a still)\n";
+}
+
 // The help text, with the limits filled in.
 std::string usage()
 {
@@ -35,6 +51,7 @@ std::string usage()
            "                   [--format F] [--fps N] [--quality Q]\n"
            "       koch-render ... [--curve NAME] [--flags LETTERS] [--initiator \"x,y ...\"] [--info]\n"
            "       koch-render ... [--color C] [--background C|none] [--palette P]\n"
+           "                   [--palette-cycles N] [--palette-span curve|view] [--line-width W] [--antialias]\n"
            "       koch-render ... [--size WxH] [--center X,Y] [--zoom Z] [-d N|pixel]\n"
            "                   [--rotate DEG] [--zoom-to Z2 --frames F] [--threads N] -o FILE\n"
            "Writes a generalised Koch curve to FILE, as the koch viewer draws it.\n"
@@ -48,11 +65,7 @@ std::string usage()
            "                       m mirrored, b both (the dragon: -g \"0,0 0.5,0.5 1,0\" --flags pr)\n"
            "      --initiator PTS  the figure at stage 0 \"x,y x,y ...\"; each segment becomes a copy\n"
            "      --info           print the curve's segments, flags, dimension and stage; no file\n"
-           "      --color C        the line's colour: #rrggbb, #rgb or a name (default yellow)\n"
-           "      --background C   the background's colour (default black), or none: a\n"
-           "                       transparent one (not in " + format_list(".", &format_row::alpha, false) + ")\n"
-           "      --palette P      colour by position along the curve, not with --color:\n"
-           "                       rainbow, viridis, magma or \"#rrggbb,#rrggbb,...\"\n"
+           + colour_usage() +
            "      --line-width W   the line's width in pixels, " + line_width_range() + " (default 1)\n"
            "      --antialias      smooth lines: each pixel the share of it the line covers\n"
            "                       (PNG; an SVG's viewer draws its lines smooth)\n"
@@ -108,6 +121,7 @@ void print_curve_list()
 struct reading {
     job& j;
     bool preset = false, origin = false, scale = false, colour = false, palette = false;
+    bool cycles = false, span = false;  // --palette-cycles, --palette-span
     bool done = false;  // --help, --version or --curve list: printed, nothing more to do
 };
 
@@ -228,6 +242,18 @@ const option_rule rules[] = {
      }},
     {"line-width", 0, true, read_line_width},
     {"antialias", 0, false, [](const char*, reading& r) { r.j.line.smooth = true; }},
+    {"palette-cycles", 0, true,
+     [](const char* a, reading& r) {
+         if (std::string why = read_palette_cycles(a, r.j.colours.cycles); !why.empty())
+             throw failure{status_usage, "--palette-cycles: " + why};
+         r.cycles = true;
+     }},
+    {"palette-span", 0, true,
+     [](const char* a, reading& r) {
+         if (std::string why = read_palette_span(a, r.j.colours.span_view); !why.empty())
+             throw failure{status_usage, "--palette-span: " + why};
+         r.span = true;
+     }},
     {"fps", 0, true, [](const char* a, reading& r) { r.j.fps = parse_whole(a, fps_min, fps_max, "fps"); }},
     {"quality", 0, true,
      [](const char* a, reading& r) { r.j.quality = parse_whole(a, quality_min, quality_max, "quality"); }},
@@ -314,6 +340,9 @@ void check_together(const reading& r)
                                         " exclude each other: choose a named curve, a preset or a generator"};
     if (r.colour && r.palette)
         throw failure{status_usage, "--color and --palette exclude each other: a palette colours the line itself"};
+    if ((r.cycles || r.span) && !r.palette)
+        throw failure{status_usage, std::string(r.cycles ? "--palette-cycles" : "--palette-span") +
+                                        " needs --palette: it says how the palette's colours lie along the curve"};
     if (r.origin != r.scale)
         throw failure{status_usage, "--origin and --scale go together: give both or neither"};
 }

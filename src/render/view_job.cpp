@@ -284,6 +284,7 @@ void run_view_job(const job& j)
     const file_format kind = job_format(j);
     check_video_options(j, kind, j.width, j.height);
     check_alpha(j.colours, kind);
+    check_palette_layout(j, kind, true);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
     if (j.zoom_to.empty() && j.frames != 0)

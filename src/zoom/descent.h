@@ -18,6 +18,7 @@
 #include "zoom/band.h"
 #include "zoom/plan.h"
 #include "zoom/plot.h"
+#include "zoom/t_frame.h"
 
 namespace zoom {
 
@@ -37,6 +38,7 @@ struct coarse_part {
     int left;
     int o;
     double t0 = 0, tw = 1;
+    fixed t0x, twx;  // t0 and tw in fixed point, for exact_t
 };
 
 // A point in fixed point.
@@ -60,8 +62,8 @@ public:
     // A descent of the rows `rows` (all of them when left out), its
     // work counted into `shared` as well when a frame has several bands.
     descent(const plan& p, Sink& sink, std::int64_t max_parts, band rows = {},
-            shared_budget* shared = nullptr)
-        : p_(p), sink_(sink), max_parts_(max_parts), shared_(shared)
+            shared_budget* shared = nullptr, const t_frame& tf = {})
+        : p_(p), sink_(sink), max_parts_(max_parts), shared_(shared), tf_(tf)
     {
         for (int o = 0; o < 4; ++o) {
             for (const cplx& q : p.g[o])
@@ -128,6 +130,16 @@ public:
         return st_;
     }
 
+    // The t, in fixed point, of the start of the first part in curve
+    // order that comes to the fine levels: a t that the picture shows,
+    // the same for every band. Only the coarse levels are walked.
+    fixed first_fine_t()
+    {
+        probing_ = true;
+        run();
+        return probed_;
+    }
+
     // Parts visited and not yet added to the shared budget.
     std::int64_t unspent() const { return st_.parts - spent_; }
 
@@ -136,6 +148,9 @@ private:
     Sink& sink_;
     std::int64_t max_parts_;
     shared_budget* shared_;
+    t_frame tf_;
+    bool probing_ = false;  // first_fine_t: stop at the first fine part,
+    fixed probed_;          // and its t here
     std::int64_t spent_ = 0;  // parts already added to shared_
     std::array<std::vector<cplx>, 4> gc_, hc_;  // each orientation's conjugated points and segments
     std::array<cplx, 4> cc_;                     // and its conjugated disk centre
@@ -173,11 +188,13 @@ private:
         root.o = 0;
         root.t0 = t0;
         root.tw = tw;
+        root.t0x = to_fixed(t0);
+        root.twx = to_fixed(tw);
         settle(root);
         if (!visible(root.a, root.d, root.left, 0, slack(root.a, root.d, 0, 1)))
             return;
         if (std::abs(root.d) * reach(root.left) <= fine_px)
-            fine(fine_part{root.a, root.d, root.left, 0, t0, tw}, 0);
+            to_fine(root, 0);
         else
             coarse(root);
     }
@@ -266,7 +283,7 @@ private:
             const int level = static_cast<int>(stack.size());
             st_.deepest = std::max(st_.deepest, level);
             if (std::abs(c.d) * (std::abs(cc_[o]) + reach(left)) <= fine_px) {
-                fine(fine_part{c.a, c.d, c.left, c.o, c.t0, c.tw}, level);
+                to_fine(c, level);
                 if (!st_.complete)
                     return;
             } else {
@@ -297,9 +314,34 @@ private:
         if constexpr (Sink::coloured) {
             c.t0 = q.t0 + p_.offset[q.o][i] * q.tw;
             c.tw = p_.share[q.o][i] * q.tw;
+            if (tf_.exact) {
+                c.t0x = q.t0x + q.twx * p_.offset[q.o][i];
+                c.twx = q.twx * p_.share[q.o][i];
+            }
         }
         settle(c);
         return c;
+    }
+
+    // What the fine levels take for a point of t held in fixed point.
+    double fine_t_of(const fixed& t) const
+    {
+        return tf_.span ? to_double(t - tf_.origin) : fraction_of_product(t, tf_.cycles);
+    }
+
+    // A coarse part handed to the fine levels, with its interval of t as
+    // t_frame says.
+    void to_fine(const coarse_part& c, int level)
+    {
+        if (probing_) {
+            probed_ = c.t0x;
+            st_.complete = false;  // found: the walk ends here
+            return;
+        }
+        if (!Sink::coloured || !tf_.exact)
+            fine(fine_part{c.a, c.d, c.left, c.o, c.t0, c.tw}, level);
+        else
+            fine(fine_part{c.a, c.d, c.left, c.o, fine_t_of(c.t0x), tf_.span ? c.tw : c.tw * tf_.cycles}, level);
     }
 
     // The fine levels (zoom/descent_fine.h): a part expanded in the
@@ -336,7 +378,8 @@ private:
         const cplx dir = q.d / len;
         const double room = p_.width + p_.height + 4.0;
         const double s0 = std::max(-t * len, -room), s1 = std::min((1 - t) * len, room);
-        line(n.a + s0 * dir, n.a + s1 * dir, q.t0 + q.tw / 2);
+        const double mid = !Sink::coloured || !tf_.exact ? q.t0 + q.tw / 2 : fine_t_of(q.t0x + q.twx * 0.5);
+        line(n.a + s0 * dir, n.a + s1 * dir, mid);
     }
 
     void line(cplx from, cplx to, double t)

@@ -57,12 +57,12 @@ struct split_part {
 // or the expansion of the parts `tops`.
 template <class Canvas, class Make>
 stats draw_rows(const plan& p, band rows, const Make& canvas_at, std::int64_t max_parts, shared_budget* shared,
-                const std::vector<split_part>* tops = nullptr)
+                const t_frame& tf, const std::vector<split_part>* tops = nullptr)
 {
     Canvas cv = canvas_at(rows.top);
     plotter<Canvas> pl{cv, p.width, p.height, rows.top, rows.bottom};
     const auto run = [&](bool fill, std::int64_t bound) {
-        descent<plotter<Canvas>> d(p, pl, bound, rows, shared);
+        descent<plotter<Canvas>> d(p, pl, bound, rows, shared, tf);
         if (fill)
             d.fill_holes();
         stats s;
@@ -117,11 +117,11 @@ struct splitting_plotter : plotter<Canvas> {
 // parts they hand to the doubles expanded in bands of rows handed out in
 // turn.
 template <class Canvas, class Make>
-stats draw_plan(const plan& p, const Make& canvas_at, std::int64_t max_parts, int threads)
+stats draw_plan(const plan& p, const Make& canvas_at, std::int64_t max_parts, int threads, const t_frame& tf)
 {
     threads = std::min(threads_of(threads), p.height);
     if (threads == 1)
-        return draw_rows<Canvas>(p, band{0, p.height}, canvas_at, max_parts, nullptr);
+        return draw_rows<Canvas>(p, band{0, p.height}, canvas_at, max_parts, nullptr, tf);
     const int count = std::min(p.height, threads * bands_per_thread);
     std::vector<stats> results(static_cast<std::size_t>(count) + 1);
     shared_budget budget(max_parts);
@@ -129,7 +129,7 @@ stats draw_plan(const plan& p, const Make& canvas_at, std::int64_t max_parts, in
     {
         Canvas cv = canvas_at(0);
         splitting_plotter<Canvas> first{{cv, p.width, p.height, 0, p.height}, tops};
-        descent<splitting_plotter<Canvas>> d(p, first, max_parts, {}, &budget);
+        descent<splitting_plotter<Canvas>> d(p, first, max_parts, {}, &budget, tf);
         d.split_at(HUGE_VAL);
         results.back() = d.run();
         results.back().lit = cv.lit;
@@ -144,7 +144,7 @@ stats draw_plan(const plan& p, const Make& canvas_at, std::int64_t max_parts, in
                 continue;
             }
             const band rows{p.height * b / count, p.height * (b + 1) / count};
-            results[static_cast<std::size_t>(b)] = draw_rows<Canvas>(p, rows, canvas_at, max_parts, &budget, &tops);
+            results[static_cast<std::size_t>(b)] = draw_rows<Canvas>(p, rows, canvas_at, max_parts, &budget, tf, &tops);
         }
     };
     std::vector<std::thread> helpers;
@@ -209,14 +209,14 @@ struct splitter : collector<WithT> {
 // bound as the collectors keep it.
 template <bool WithT>
 stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads,
-                 const std::atomic<bool>* stop, std::int64_t max_segments)
+                 const std::atomic<bool>* stop, std::int64_t max_segments, const t_frame& tf)
 {
     shared_budget budget(max_parts);
     shared_budget traced(max_segments);
     std::vector<segment> top;
     std::vector<split_part> parts;
     splitter<WithT> split{{top, stop, traced}, parts};
-    descent<splitter<WithT>> first(p, split, max_parts, {}, &budget);
+    descent<splitter<WithT>> first(p, split, max_parts, {}, &budget, tf);
     first.split_at(trace_split_px);
     std::vector<stats> all{first.run()};
     split.count();
@@ -240,7 +240,7 @@ stats trace_plan(const plan& p, const segment_sink& sink, std::int64_t max_parts
             return e;
         }
         collector<WithT> keep{e.segments, stop, traced};
-        descent<collector<WithT>> d(p, keep, max_parts, {}, &budget);
+        descent<collector<WithT>> d(p, keep, max_parts, {}, &budget, tf);
         const split_part& q = parts[static_cast<std::size_t>(i)];
         e.st = d.run_part(q.part, q.level);
         keep.count();
@@ -268,23 +268,36 @@ auto lit_canvases(const plan& p, drawing& out, int first = 0)
     };
 }
 
-auto t_canvases(const plan& p, drawing& out, int first = 0)
+auto t_canvases(const plan& p, drawing& out, const t_frame& tf, int first = 0)
 {
-    return [&p, &out, first](int top) {
+    const bool wrap = tf.exact && !tf.span;
+    return [&p, &out, first, wrap](int top) {
         const std::size_t row = static_cast<std::size_t>(top - first) * static_cast<std::size_t>(p.width);
-        return t_canvas{out.t.data() + row, out.lit.data() + row, p.width, 0, top};
+        return t_canvas{out.t.data() + row, out.lit.data() + row, p.width, 0, top, wrap};
     };
+}
+
+// The t_frame of a checked plan for `col`: for a span, its origin found
+// by a walk of the coarse levels.
+t_frame t_frame_for(const plan& p, const colouring& col)
+{
+    if (!col.span_view)
+        return t_frame_of(col);
+    const segment_sink none = [](double, double, double, double, double) {};
+    tracer<true> probe{none};
+    descent<tracer<true>> d(p, probe, 0, {}, nullptr, t_frame_of(col));
+    return t_frame_of(col, d.first_fine_t());
 }
 
 // A checked plan traced on `threads` threads, with t when WithT.
 template <bool WithT>
 stats trace_planned(const plan& p, const segment_sink& sink, std::int64_t max_parts, int threads,
-                    const std::atomic<bool>* stop, std::int64_t max_segments)
+                    const std::atomic<bool>* stop, std::int64_t max_segments, const t_frame& tf)
 {
     if (threads_of(threads) > 1)
-        return trace_plan<WithT>(p, sink, max_parts, threads_of(threads), stop, max_segments);
+        return trace_plan<WithT>(p, sink, max_parts, threads_of(threads), stop, max_segments, tf);
     tracer<WithT> t{sink, stop, max_segments};
-    descent<tracer<WithT>> d(p, t, max_parts);
+    descent<tracer<WithT>> d(p, t, max_parts, {}, nullptr, tf);
     return d.run();
 }
 
@@ -312,8 +325,18 @@ std::string trace_view(const curve& c, const view& v, const colouring& col, cons
     plan p;
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
-    st = col.single() ? trace_planned<false>(p, sink, max_parts, threads, stop, max_segments)
-                      : trace_planned<true>(p, sink, max_parts, threads, stop, max_segments);
+    if (col.single()) {
+        st = trace_planned<false>(p, sink, max_parts, threads, stop, max_segments, {});
+        return "";
+    }
+    if (col.span_view)
+        return "a trace takes the palette along the curve: a span over the view needs a picture";
+    const t_frame tf = t_frame_of(col);
+    // Palette cycles come from the descent unwrapped; the sink takes positions.
+    const segment_sink wrapped = [&sink](double x0, double y0, double x1, double y1, double t) {
+        sink(x0, y0, x1, y1, cycle_position(t));
+    };
+    st = trace_planned<true>(p, tf.exact ? wrapped : sink, max_parts, threads, stop, max_segments, tf);
     return "";
 }
 
@@ -324,8 +347,14 @@ std::string draw_view(const curve& c, const view& v, const colouring& col, drawi
     if (std::string why = make_plan(c, v, p); !why.empty())
         return why;
     clear_drawing(out, p.width, p.height, col);
-    st = out.keeps_t() ? draw_plan<t_canvas>(p, t_canvases(p, out), max_parts, threads)
-                       : draw_plan<lit_canvas>(p, lit_canvases(p, out), max_parts, threads);
+    if (!out.keeps_t()) {
+        st = draw_plan<lit_canvas>(p, lit_canvases(p, out), max_parts, threads, {});
+        return "";
+    }
+    const t_frame tf = t_frame_for(p, col);
+    st = draw_plan<t_canvas>(p, t_canvases(p, out, tf), max_parts, threads, tf);
+    if (col.span_view)
+        spread_over_view(out, col.cycles);
     return "";
 }
 
@@ -338,8 +367,12 @@ std::string draw_band(const plan& p, int top, int bottom, const colouring& col, 
     // The band's drawing holds its rows only: row `top` first.
     clear_drawing(out, p.width, bottom - top, col);
     const band rows{top, bottom};
-    st = out.keeps_t() ? draw_rows<t_canvas>(p, rows, t_canvases(p, out, top), max_parts, nullptr)
-                       : draw_rows<lit_canvas>(p, rows, lit_canvases(p, out, top), max_parts, nullptr);
+    if (!out.keeps_t()) {
+        st = draw_rows<lit_canvas>(p, rows, lit_canvases(p, out, top), max_parts, nullptr, {});
+        return "";
+    }
+    const t_frame tf = t_frame_for(p, col);
+    st = draw_rows<t_canvas>(p, rows, t_canvases(p, out, tf, top), max_parts, nullptr, tf);
     return "";
 }
 

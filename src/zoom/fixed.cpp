@@ -59,6 +59,19 @@ fixed shifted(const std::array<std::uint64_t, fixed_limbs + 1>& mag, int shift)
     return r;
 }
 
+// The 64 bits of a little-endian number `p` from bit `from` up (bits
+// below 0 and above the top read as 0).
+template <std::size_t N>
+std::uint64_t bits_from(const std::array<std::uint64_t, N>& p, int from)
+{
+    const auto limb = [&p](int i) -> std::uint64_t {
+        return i >= 0 && i < static_cast<int>(N) ? p[static_cast<std::size_t>(i)] : 0;
+    };
+    const int i = from >= 0 ? from / 64 : (from - 63) / 64;
+    const int b = from - 64 * i;
+    return b == 0 ? limb(i) : (limb(i) >> b) | (limb(i + 1) << (64 - b));
+}
+
 }  // namespace
 
 fixed operator+(const fixed& a, const fixed& b)
@@ -104,6 +117,30 @@ fixed operator*(const fixed& a, double g)
     product[fixed_limbs] = carry;
     const fixed r = shifted(product, e);
     return neg ? negated(r) : r;
+}
+
+double fraction_of_product(const fixed& v, double n)
+{
+    std::uint64_t m = 0;
+    int e = 0;
+    split(n, m, e);
+    // n v = m V 2^(e - fraction_bits), V the integer of v's limbs: the
+    // bits of m V below `point` are the fraction.
+    std::array<std::uint64_t, fixed_limbs + 1> product{};
+    std::uint64_t carry = 0;
+    for (int i = 0; i < fixed_limbs; ++i) {
+        const u128 p = static_cast<u128>(v.w[i]) * m + carry;
+        product[i] = static_cast<std::uint64_t>(p);
+        carry = static_cast<std::uint64_t>(p >> 64);
+    }
+    product[fixed_limbs] = carry;
+    const int point = fixed_fraction_bits - e;
+    if (point <= 0)
+        return 0;
+    const std::uint64_t top = bits_from(product, point - 64);  // the fraction's first 64 bits
+    // Rounding to a double can give 1: the fraction is then just below it.
+    const double f = std::ldexp(static_cast<double>(top), -64);
+    return f < 1 ? f : std::nextafter(1.0, 0.0);
 }
 
 fixed to_fixed(double v)

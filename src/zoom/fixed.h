@@ -29,6 +29,12 @@ fixed to_fixed(double v);
 // v as a double, within one unit in the last place.
 double to_double(const fixed& v);
 
+// The fraction of n * v, for v >= 0 and n > 0, n * v < 2^500: worked out
+// from the exact product, to within 2^-64. With v a curve parameter t
+// carried to 2^-440, frac(n t) holds for n far beyond a double's
+// 2^53, up to 2^400 and more.
+double fraction_of_product(const fixed& v, double n);
+
 inline bool negative(const fixed& v)
 {
     return (v.w[fixed_limbs - 1] >> 63) != 0;

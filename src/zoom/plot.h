@@ -49,9 +49,10 @@ struct t_canvas {
     int w;
     double ink = 0;
     int top = 0;
+    bool wrap = false;  // t comes in palette cycles: keep its fraction
     std::int64_t lit = 0;
 
-    void ink_at(double at) { ink = at; }
+    void ink_at(double at) { ink = wrap ? cycle_position(at) : at; }
 
     void light(int x, int y)
     {

@@ -69,7 +69,10 @@ struct stats {
 // One picture of the view into `out`, made the view's size for `col`:
 // the pixels the curve lights and, where `col` has more than one colour,
 // the t of the part drawn last on each (the middle of its interval of
-// the curve's parameter, curve/copies.h). The work bound max_parts (0:
+// the curve's parameter, curve/copies.h), or rather its palette
+// position where `col` lays the palette out otherwise than once along
+// the curve: frac(cycles t), t worked out exactly enough for any zoom,
+// or its place in the view's span (curve/palette.h). The work bound max_parts (0:
 // none) holds for the frame's parts as counted above: a frame that needs
 // more is stopped with stats.complete false, one that needs no more is
 // complete. The bands of a stopped frame see that the bound is passed
@@ -90,7 +93,10 @@ std::string plan_view(const curve& c, const view& v, plan& p);
 std::string plan_sampled_view(const curve& c, const view& v, int sampling, plan& p);
 
 // Rows top .. bottom - 1 of the planned picture, on one thread, into
-// `out`, made width x (bottom - top) for `col`. The bands' pixels are
+// `out`, made width x (bottom - top) for `col`. With a span over the
+// view, a band holds each lit pixel's t less one t of the view, the same
+// for every band: spread_over_view (curve/drawing.h) of the whole
+// frame's gives the picture's positions. The bands' pixels are
 // the frame's; stats as of a band. A band that is empty or beyond the
 // picture is refused.
 std::string draw_band(const plan& p, int top, int bottom, const colouring& col, drawing& out, stats& st,
@@ -115,7 +121,8 @@ using segment_sink = std::function<void(double x0, double y0, double x1, double 
 // traced, all handed to the sink and all that is ever kept on their way
 // to it, are at most max_segments + (n + 1) * shared_budget::budget_step
 // (zoom/band.h): a trace's memory is bounded by max_segments, not by its
-// view.
+// view. With palette cycles, t is the palette position, as in a
+// picture; a span over the view is refused: it needs the whole picture.
 std::string trace_view(const curve& c, const view& v, const colouring& col, const segment_sink& sink, stats& st,
                        std::int64_t max_parts = 0, int threads = 0, const std::atomic<bool>* stop = nullptr,
                        std::int64_t max_segments = 0);

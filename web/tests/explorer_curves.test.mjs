@@ -77,6 +77,11 @@ describe('colour along the curve', () => {
         '#mode=explore&curve=dragon&c=0.3,0.2&z=1e40&pal=rainbow',
         '#mode=explore&p=2&d=4&col=f80&bg=001020',
         '#mode=explore&curve=hilbert&d=5&pal=ff0000,0000ff,00ff00',
+        // Colour deep down: the palette 3e99 times along t at zoom 1e50,
+        // and spread over what the view shows.
+        '#mode=explore&curve=hilbert&c=0.4123,0.3377&z=1e50&pal=rainbow&cyc=3e99',
+        '#mode=explore&curve=hilbert&c=0.4123,0.3377&z=1e50&pal=rainbow&span=view',
+        '#mode=explore&p=7&c=0.5,0.5&z=1e20&pal=magma&cyc=2.5e20&span=view',
     ];
     test_links_match_render(links);
 
@@ -92,8 +97,23 @@ describe('colour along the curve', () => {
         await page.close();
     });
 
+    test('the cycles box and the span menu set them in the link', async () => {
+        const page = await open_explorer('#mode=explore&p=7&c=0.5,0.5&z=1e20&pal=rainbow');
+        await page.type('#palette-cycles', '1e21');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => location.hash.includes('cyc=1e21'));
+        await assert_matches_render(page, 'preset 7 at 1e20, the rainbow 1e21 times along t');
+        await page.select('#palette-span', 'view');
+        await page.waitForFunction(() => location.hash.includes('span=view'));
+        await assert_matches_render(page, 'and over the view');
+        check_clean(page);
+        await page.close();
+    });
+
     test('bad colours in a link give the message and the default view', async () => {
         await expect_refused(['#mode=explore&col=nope', '#mode=explore&bg=12345', '#mode=explore&pal=plasma',
-                              '#mode=explore&pal=ff0000', '#mode=explore&col=%3Cb%3Ex%3C/b%3E']);
+                              '#mode=explore&pal=ff0000', '#mode=explore&col=%3Cb%3Ex%3C/b%3E',
+                              '#mode=explore&pal=magma&cyc=0', '#mode=explore&pal=magma&cyc=1e121',
+                              '#mode=explore&cyc=3', '#mode=explore&pal=magma&span=all']);
     });
 });

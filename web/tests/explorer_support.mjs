@@ -59,6 +59,10 @@ export function render_args(fields) {
         args.push('--background', colour(fields.get('bg')));
     if (fields.has('pal'))
         args.push('--palette', fields.get('pal').split(',').map(colour).join(','));
+    if (fields.has('cyc'))
+        args.push('--palette-cycles', fields.get('cyc'));
+    if (fields.has('span'))
+        args.push('--palette-span', fields.get('span'));
     if (fields.has('lw'))
         args.push('--line-width', fields.get('lw'));
     if (fields.has('aa'))

@@ -156,11 +156,27 @@ describe('hash: colours', () => {
         assert.equal(colours_of(parse_hash('#mode=explore&pal=000000,0f0').state), ';;#000000,#0f0');
         assert.equal(colours_of(parse_hash('#mode=explore&pal=magma').state), ';;magma');
         assert.equal(colours_of(parse_hash('#mode=explore&p=2').state), '');
+        assert.equal(colours_of(parse_hash('#mode=explore&pal=magma&cyc=1e50').state), ';;magma;1e50;');
+        assert.equal(colours_of(parse_hash('#mode=explore&pal=magma&span=view').state), ';;magma;;view');
+    });
+    test('palette cycles and span read and write back the same', () => {
+        for (const hash of ['#mode=explore&p=7&c=0.5,0.5&z=1e50&d=pixel&pal=rainbow&cyc=1e60',
+                            '#mode=explore&p=1&z=1&d=pixel&pal=ff0000,0000ff&cyc=2.5&span=view',
+                            `#mode=explore&p=1&z=1&d=pixel&pal=magma&cyc=${limits.palette_cycles_max}`]) {
+            const {state, error} = parse_hash(hash);
+            assert.equal(error, '', hash);
+            assert.equal(format_hash(state), hash);
+        }
+        assert.equal(format_hash(parse_hash('#mode=explore&p=1&pal=magma&span=curve').state),
+                     '#mode=explore&p=1&z=1&d=pixel&pal=magma', 'the default span is left out');
     });
     test('refusals', () => {
         for (const hash of ['#mode=explore&col=', '#mode=explore&col=Red', '#mode=explore&col=#ff0000',
                             '#mode=explore&bg=12345', '#mode=explore&pal=plasma', '#mode=explore&pal=ff0000',
-                            '#mode=explore&pal=ff0000,', '#mode=explore&pal=<b>,000', '#p=1&col=fff']) {
+                            '#mode=explore&pal=ff0000,', '#mode=explore&pal=<b>,000', '#p=1&col=fff',
+                            '#mode=explore&pal=magma&cyc=0', '#mode=explore&pal=magma&cyc=-1',
+                            '#mode=explore&pal=magma&cyc=1e121', '#mode=explore&pal=magma&cyc=x',
+                            '#mode=explore&cyc=2', '#mode=explore&span=view', '#mode=explore&pal=magma&span=all']) {
             const {state, error} = parse_hash(hash);
             assert.notEqual(error, '', hash);
             assert.deepEqual(state, default_state(hash.startsWith('#p') ? 'view' : 'explore'), hash);
