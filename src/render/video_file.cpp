@@ -48,7 +48,7 @@ codec_choice choice_of(video_codec codec)
 }
 
 // x264: constant quality at the CRF, at the speed of its "superfast"
-// preset, which gives a dive's frames a third fewer bits than
+// preset, which gives a dive's frames a fifth fewer bits than
 // "ultrafast" for the same quality (CABAC, 4 x 4 and 8 x 8 intra blocks)
 // at twice its small cost; slower presets look for motion that a dive,
 // whose every frame is the last one magnified, does not have. For lines
@@ -69,9 +69,10 @@ constexpr const char* x264_settings = "sliced-threads=1:sync-lookahead=0:rc-look
 
 // libvpx: constant quality at the CRF at its fastest speed (realtime at
 // cpu-used 8), tuned for screen content, which gives a dive's frames a
-// third fewer bits for the same quality. libvpx would allocate and clear
-// look-ahead buffers for 25 frames, 0.7 GB at 4096 x 4096, which its
-// realtime deadline does not use: the file is the same without them.
+// quarter fewer bits for the same quality for some 40% more time. libvpx
+// would allocate and clear look-ahead buffers for 25 frames, 0.7 GB at
+// 4096 x 4096, which its realtime deadline does not use: the file is the
+// same without them.
 // What libvpx still takes is its own, some 70 bytes a pixel whatever the
 // options, most of it a buffer of the coefficient tokens of a whole
 // frame (48 bytes a pixel).
