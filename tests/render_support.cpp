@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-picture read_png(const std::string& path)
+picture read_png(const std::string& path, int width, int height)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -28,8 +28,8 @@ picture read_png(const std::string& path)
         ADD_FAILURE() << path << ": " << image.message;
         return {};
     }
-    EXPECT_EQ(image.width, unsigned(picture_width));
-    EXPECT_EQ(image.height, unsigned(picture_height));
+    EXPECT_EQ(image.width, unsigned(width));
+    EXPECT_EQ(image.height, unsigned(height));
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {

@@ -11,8 +11,8 @@
 #include "render/frame.h"
 
 // A PNG read back: 1 where (255, 255, 0), 0 where (0, 0, 0); a test
-// failure for any other colour or a size other than 800 x 600.
-picture read_png(const std::string& path);
+// failure for any other colour or a size other than width x height.
+picture read_png(const std::string& path, int width = picture_width, int height = picture_height);
 
 // Width and height of a PNG; (0, 0) and a test failure if unreadable.
 std::pair<int, int> png_size(const std::string& path);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -147,16 +149,17 @@ TEST(Video, ConstructionOfPresetTwoLastsSevenSeconds)
     }
 }
 
-// x264 writes its settings into the stream: the CRF of --quality Q is
-// 1 + 50 (100 - Q) / 99, rounded: 18 by default (Q 67), 26 for Q 50
-// (25.75), 1 for Q 100, 51 for Q 1. VP9 keeps no such note; its files
-// grow with the quality.
+// x264 writes its settings into the stream. The CRF of --quality Q is
+// linear from 1 at Q 100 to 26 at the default, 67, and from there to 51
+// at Q 1, rounded: 1 + 25 (100 - 80) / 33 = 16.2 for Q 80, 26 + 25 (67 -
+// 50) / 66 = 32.4 for Q 50. VP9 keeps no such note; its files grow with
+// the quality.
 TEST(Video, QualityIsTheEncodersRateFactor)
 {
     const struct {
         const char* quality;  // empty: the default
         const char* crf;
-    } cases[] = {{"", "crf=18.0 "}, {"50", "crf=26.0 "}, {"100", "crf=1.0 "}, {"1", "crf=51.0 "}};
+    } cases[] = {{"", "crf=26.0 "}, {"80", "crf=16.0 "}, {"50", "crf=32.0 "}, {"100", "crf=1.0 "}, {"1", "crf=51.0 "}};
     scratch_dir dir;
     for (const auto& c : cases) {
         std::vector<std::string> args{"-p", "5", "-d", "4", "-o", dir / "q.mp4"};
@@ -172,6 +175,41 @@ TEST(Video, QualityIsTheEncodersRateFactor)
     }
     EXPECT_LT(sizes[0], sizes[1]);
     EXPECT_LT(sizes[1], sizes[2]);
+}
+
+// At the default quality a dive's lines stay sharp: the last frame of a
+// dive into the right-angled tent's apex, dense with lines one pixel
+// wide, against the PNG of its view, luma 210 on the curve and 16 off
+// it. Under 0.5% of the pixels are off by more than a quarter of that
+// difference, and the frame's PSNR is above 28 dB. (--quality 40, whose
+// blur fills the small holes between the lines, fails both.)
+TEST(Video, DefaultQualityKeepsLinesSharp)
+{
+    scratch_dir dir;
+    const std::vector<std::string> view = {"-p", "7", "--center", "0.5,0.5", "--size", "640x360", "--threads", "2"};
+    std::vector<std::string> png = view;
+    png.insert(png.end(), {"--zoom", "1e9", "-o", dir / "last.png"});
+    ASSERT_EQ(run_render(png).status, 0);
+    const picture want = read_png(dir / "last.png", 640, 360);
+    for (const container& c : containers) {
+        std::vector<std::string> dive = view;
+        dive.insert(dive.end(), {"--zoom-to", "1e9", "--frames", "30", "-o", dir / ("dive." + c.extension)});
+        ASSERT_EQ(run_render(dive).status, 0) << c.extension;
+        const video_frames video = read_video(dir / ("dive." + c.extension));
+        ASSERT_EQ(video.luma.size(), 30u) << c.extension;
+        const std::vector<unsigned char>& luma = video.luma.back();
+        ASSERT_EQ(luma.size(), want.size());
+        long far = 0;
+        double squares = 0;
+        for (std::size_t i = 0; i < luma.size(); ++i) {
+            const int error = luma[i] - (want[i] ? 210 : 16);
+            far += std::abs(error) > (210 - 16) / 4;
+            squares += static_cast<double>(error) * error;
+        }
+        const double psnr = 10 * std::log10(255.0 * 255.0 * static_cast<double>(luma.size()) / squares);
+        EXPECT_LT(static_cast<double>(far) / static_cast<double>(luma.size()), 0.005) << c.extension;
+        EXPECT_GT(psnr, 28) << c.extension;
+    }
 }
 
 // x264 holds no frame back: its threads (as many as --threads says)

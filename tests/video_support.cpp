@@ -34,11 +34,15 @@ void keep_frame(const AVFrame* frame, video_frames& out)
     out.width = frame->width;
     out.height = frame->height;
     picture pic(static_cast<std::size_t>(frame->width) * frame->height);
+    std::vector<unsigned char> luma(pic.size());
     for (int y = 0; y < frame->height; ++y)
-        for (int x = 0; x < frame->width; ++x)
-            pic[static_cast<std::size_t>(y) * frame->width + x] =
-                frame->data[0][static_cast<std::ptrdiff_t>(y) * frame->linesize[0] + x] > (16 + 210) / 2;
+        for (int x = 0; x < frame->width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * frame->width + x;
+            luma[i] = frame->data[0][static_cast<std::ptrdiff_t>(y) * frame->linesize[0] + x];
+            pic[i] = luma[i] > (16 + 210) / 2;
+        }
     out.frames.push_back(std::move(pic));
+    out.luma.push_back(std::move(luma));
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 std::map<std::string, std::string> probe_video(const std::string& path);
 
 // The frames in order, thresholded halfway between the luma of black
-// (16) and of yellow (210): 1 where the curve is, 0 elsewhere.
+// (16) and of yellow (210): 1 where the curve is, 0 elsewhere; and their
+// luma as decoded.
 struct video_frames {
     int width = 0, height = 0;
     std::vector<picture> frames;
+    std::vector<std::vector<unsigned char>> luma;
 };
 video_frames read_video(const std::string& path);
 

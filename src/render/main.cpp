@@ -79,8 +79,8 @@ std::string usage()
            "      --fps N          a video's frames a second, " + n(fps_min) + ".." + n(fps_max) + " (default " +
            n(fps_default) + ")\n"
            "      --quality Q      a video's quality, " + n(quality_min) + ".." + n(quality_max) + " (default " +
-           n(quality_default) + ": CRF " + n(crf_of(quality_default, crf_max_h264)) + " for MP4,\n"
-           "                       " + n(crf_of(quality_default, crf_max_vp9)) +
+           n(quality_default) + ": CRF " + n(crf_default_h264) + " for MP4,\n"
+           "                       " + n(crf_default_vp9) +
            " for WebM); a video's width and height\n"
            "                       must be even\n"
            "A view shows any window of the plane at any magnification:\n"

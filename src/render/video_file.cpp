@@ -37,30 +37,45 @@ struct codec_choice {
     const char* muxer;        // libavformat's name of the container
     const char* encoder;      // libavcodec's name of the encoder
     const char* description;  // for the message when it is missing
-    int crf_max;
+    int crf_default, crf_max;
 };
 
 codec_choice choice_of(video_codec codec)
 {
     if (codec == video_codec::h264)
-        return {"mp4", "libx264", "MP4 (H.264)", crf_max_h264};
-    return {"webm", "libvpx-vp9", "WebM (VP9)", crf_max_vp9};
+        return {"mp4", "libx264", "MP4 (H.264)", crf_default_h264, crf_max_h264};
+    return {"webm", "libvpx-vp9", "WebM (VP9)", crf_default_vp9, crf_max_vp9};
 }
 
-// The encoder's own settings: constant quality at the CRF, and the
-// encoders' fastest speeds, so that encoding costs no more than the
-// drawing. x264's fastest preset also leaves out the deblocking filter,
-// which would blur lines one pixel wide; its files are larger than the
-// slower presets' (about 1.5 times those of "veryfast" for a dive).
+// x264: constant quality at the CRF, at the speed of its "superfast"
+// preset, which gives a dive's frames a fifth fewer bits than
+// "ultrafast" for the same quality (CABAC, 4 x 4 and 8 x 8 intra blocks)
+// at twice its small cost; slower presets look for motion that a dive,
+// whose every frame is the last one magnified, does not have. For lines
+// one pixel wide: no deblocking filter, which blurs them; no adaptive
+// quantization, which takes bits from the lines' busy blocks for the
+// empty background; no psychovisual tuning, which trades the lines'
+// exact shape for noise that looks as busy.
 //
 // Memory: neither encoder holds frames back. By default x264 gives each
 // of its threads (1.5 a core) a frame of its own; here its threads share
 // each frame in slices (a dive's MP4 grows by under 1%), and it looks
-// ahead at none. libvpx would allocate and clear look-ahead buffers for
-// 25 frames, 0.7 GB at 4096 x 4096, which its realtime deadline does not
-// use: the file is the same without them. What libvpx still takes is its
-// own, some 70 bytes a pixel whatever the options, most of it a buffer
-// of the coefficient tokens of a whole frame (48 bytes a pixel).
+// ahead at none and makes no B-frames, which wait for the frames after
+// them. Nor does it look for motion finer than a pixel, or weigh its
+// reference for fades: a dive has neither, and the half-pixel planes
+// would take three more frames' memory.
+constexpr const char* x264_settings = "sliced-threads=1:sync-lookahead=0:rc-lookahead=0:bframes=0"
+                                      ":no-deblock=1:aq-mode=0:psy-rd=0,0:subme=0:weightp=0";
+
+// libvpx: constant quality at the CRF at its fastest speed (realtime at
+// cpu-used 8), tuned for screen content, which gives a dive's frames a
+// quarter fewer bits for the same quality for some 40% more time. libvpx
+// would allocate and clear look-ahead buffers for 25 frames, 0.7 GB at
+// 4096 x 4096, which its realtime deadline does not use: the file is the
+// same without them.
+// What libvpx still takes is its own, some 70 bytes a pixel whatever the
+// options, most of it a buffer of the coefficient tokens of a whole
+// frame (48 bytes a pixel).
 void set_encoder_options(AVCodecContext* ctx, video_codec codec, int crf, int threads)
 {
     void* own = ctx->priv_data;
@@ -68,13 +83,13 @@ void set_encoder_options(AVCodecContext* ctx, video_codec codec, int crf, int th
     // Both encoders are given their threads by number, not left to choose.
     ctx->thread_count = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (codec == video_codec::h264) {
-        av_opt_set(own, "preset", "ultrafast", 0);
-        av_opt_set_int(own, "rc-lookahead", 0, 0);
-        av_opt_set(own, "x264-params", "sliced-threads=1:sync-lookahead=0", 0);
+        av_opt_set(own, "preset", "superfast", 0);
+        av_opt_set(own, "x264-params", x264_settings, 0);
     } else {
         ctx->bit_rate = 0;  // with a CRF: constant quality, no target rate
         av_opt_set(own, "deadline", "realtime", 0);
         av_opt_set_int(own, "cpu-used", 8, 0);
+        av_opt_set(own, "tune-content", "screen", 0);
         av_opt_set_int(own, "row-mt", 1, 0);
         av_opt_set_int(own, "lag-in-frames", 0, 0);
         av_opt_set_int(own, "auto-alt-ref", 0, 0);
@@ -210,7 +225,8 @@ video_writer::video_writer(const std::string& path, const video_settings& settin
     ctx->color_trc = AVCOL_TRC_SMPTE170M;
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    set_encoder_options(ctx, settings.codec, crf_of(settings.quality, choice.crf_max), settings.threads);
+    set_encoder_options(ctx, settings.codec, crf_of(settings.quality, choice.crf_default, choice.crf_max),
+                        settings.threads);
     if (const int opened = avcodec_open2(ctx, encoder, nullptr); opened < 0)
         throw failure{status_io, std::string("the encoder ") + choice.encoder + " refused the video: " +
                                      error_text(opened)};

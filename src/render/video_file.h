@@ -19,26 +19,43 @@ constexpr int fps_max = 120;
 constexpr int fps_default = 30;
 
 // --quality: 1 (smallest file) .. 100 (best), mapped onto the encoder's
-// constant rate factor, from its largest down to 1; 67 gives CRF 18 for
-// H.264 and 22 for VP9, which keep one-pixel lines sharp.
+// constant rate factor: the default onto the encoder's own default CRF
+// below, 100 onto CRF 1 and 1 onto its largest.
 constexpr int quality_min = 1;
 constexpr int quality_max = 100;
 constexpr int quality_default = 67;
 
-// The largest constant rate factors: x264's for H.264, libvpx's for VP9.
+// The encoders' constant rate factors: the largest, x264's for H.264 and
+// libvpx's for VP9, and the defaults. A dive's frames are all new and
+// full of lines one pixel wide; at these CRFs no pixel of a dive at 1280
+// x 720 decodes on the wrong side of the midpoint between black and
+// yellow, and lines stay sharp (31-33 dB against the drawing), in files
+// 2.9 to 3.2 times the GIF's (at CRF 18 and 22 they were 5.3 and 7).
 constexpr int crf_max_h264 = 51;
 constexpr int crf_max_vp9 = 63;
+constexpr int crf_default_h264 = 26;
+constexpr int crf_default_vp9 = 44;
+
+// a / b rounded to the nearest, for a >= 0 and b > 0.
+constexpr int rounded_ratio(int a, int b)
+{
+    return (2 * a + b) / (2 * b);
+}
 
 // The CRF of `quality` for an encoder whose CRF goes from 0 (lossless,
-// which browsers do not all play) to `crf_max`: 100 gives 1, 1 gives
-// crf_max, rounded to the nearest.
-constexpr int crf_of(int quality, int crf_max)
+// which browsers do not all play) to `crf_max`: linear from 1 at 100 to
+// `crf_default` at quality_default, and from there to crf_max at 1,
+// rounded to the nearest.
+constexpr int crf_of(int quality, int crf_default, int crf_max)
 {
-    return 1 + ((crf_max - 1) * (quality_max - quality) * 2 + (quality_max - quality_min)) /
-                   (2 * (quality_max - quality_min));
+    if (quality >= quality_default)
+        return 1 + rounded_ratio((crf_default - 1) * (quality_max - quality), quality_max - quality_default);
+    return crf_default +
+           rounded_ratio((crf_max - crf_default) * (quality_default - quality), quality_default - quality_min);
 }
-static_assert(crf_of(quality_default, crf_max_h264) == 18 && crf_of(quality_default, crf_max_vp9) == 22);
-static_assert(crf_of(quality_max, crf_max_h264) == 1 && crf_of(quality_min, crf_max_h264) == crf_max_h264);
+static_assert(crf_of(quality_default, crf_default_h264, crf_max_h264) == crf_default_h264);
+static_assert(crf_of(quality_max, crf_default_h264, crf_max_h264) == 1 &&
+              crf_of(quality_min, crf_default_h264, crf_max_h264) == crf_max_h264);
 
 // The frames of a construction's stage at `fps`: the stage shows from
 // `start_cs` for `delay_cs` hundredths of a second, and each frame is
