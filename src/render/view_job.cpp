@@ -16,6 +16,7 @@
 #include "render/output.h"
 #include "render/frame.h"
 #include "render/png_file.h"
+#include "render/poster.h"
 #include "draw/svg.h"
 #include "render/video_job.h"
 #include "render/writers.h"
@@ -60,7 +61,8 @@ drawing draw(const curve& c, const zoom::view& v, const colouring& col, int thre
 {
     drawing d;
     zoom::stats st;
-    if (const std::string why = zoom::draw_view(c, v, col, d, st, view_parts_max, threads); !why.empty())
+    if (const std::string why = zoom::draw_view(c, v, col, d, st, view_parts_of(v.width, v.height), threads);
+        !why.empty())
         throw failure{status_usage, why};
     if (!st.complete)
         refuse_unfinished(v);
@@ -72,44 +74,6 @@ drawing draw(const curve& c, const zoom::view& v, const colouring& col, int thre
 picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads)
 {
     return indexed(draw(c, v, col, threads), col);
-}
-
-// How far a colour must be from the background's, in some component, to
-// be seen at all: magma's first stop (0, 0, 4) on black is not.
-constexpr int seen_difference = 8;
-
-bool seen_on(rgb c, rgb background)
-{
-    return std::abs(c.r - background.r) > seen_difference || std::abs(c.g - background.g) > seen_difference ||
-           std::abs(c.b - background.b) > seen_difference;
-}
-
-// The look of a frame of indices into `table`, whose first entry is the
-// background.
-frame_look look_of(const picture& indices, const std::vector<rgb>& table)
-{
-    std::vector<bool> visible(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        visible[i] = seen_on(table[i], table[0]);
-    frame_look look{false, false};
-    for (const unsigned char i : indices) {
-        look.lit = look.lit || i != 0;
-        look.seen = look.seen || visible[i];
-    }
-    return look;
-}
-
-// The look of a drawing in `col`.
-frame_look look_of(const drawing& d, const colouring& col)
-{
-    frame_look look{false, false};
-    colour_memo memo(col);
-    for (std::size_t i = 0; i < d.pixels() && !look.seen; ++i)
-        if (d.lit[i]) {
-            look.lit = true;
-            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col.background);
-        }
-    return look;
 }
 
 std::string shortest(double x)
@@ -255,13 +219,14 @@ bool is_pixel_view(const job& j)
 
 std::string pixel_view_info(const job& j)
 {
+    check_info_size(j.width, j.height);
     const placed_view placed = placed_view_of(j);
     const curve& c = placed.c;
     const zoom::view& v = placed.v;
     drawing d;
     zoom::stats st;
     // One descent: counts of its own. The view passed check_view.
-    if (!zoom::draw_view(c, v, colouring{}, d, st, view_parts_max, 1).empty() || !st.complete)
+    if (!zoom::draw_view(c, v, colouring{}, d, st, view_parts_of(v.width, v.height), 1).empty() || !st.complete)
         refuse_unfinished(v);
     return "depth: pixel\nparts: " + std::to_string(st.parts) + "\ndeepest: " + std::to_string(st.deepest) +
            "\nlit: " + std::to_string(st.lit) + "\n";
@@ -275,6 +240,7 @@ bool is_view(const job& j)
 void run_view_job(const job& j)
 {
     const file_format kind = job_format(j);
+    check_size(kind, j.width, j.height);
     check_video_options(j, kind, j.width, j.height);
     if (!j.zoom_to.empty() && j.frames == 0)
         throw failure{status_usage, "--zoom-to needs --frames F: the number of frames of the video"};
@@ -367,13 +333,13 @@ void view_to_video(const view_output& out)
     }
 }
 
-// The view as a PNG; `look` gets what it shows.
+// The view as a PNG, a poster in bands; `look` gets what it shows.
 void view_to_png(const view_output& out)
 {
     const colouring& col = out.j.colours;
-    const drawing d = draw(out.c, out.v, col, out.j.threads);
-    out.look = look_of(d, col);
-    write_png(out.path, d, col);
+    const int threads = threads_of(out.j);
+    out.look = write_view_png(out.path, out.c, out.v, col, threads,
+                              band_rows_of(out.v.width, out.v.height, col, threads));
 }
 
 // The view's traced segments as SVG paths; refused at once when there

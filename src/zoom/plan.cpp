@@ -35,8 +35,9 @@ std::string quoted(const std::string& text)
 
 std::string checked_size(int w, int h)
 {
-    if (w < 1 || w > size_max || h < 1 || h > size_max)
-        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." + std::to_string(size_max) + " each way";
+    if (w < 1 || w > poster_size_max || h < 1 || h > poster_size_max)
+        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." +
+               std::to_string(poster_size_max) + " each way";
     return "";
 }
 

@@ -42,7 +42,7 @@ constexpr int depth_pixel = -1;  // expand every part down to one pixel
 // counts; an empty centre is the curve point at the picture's middle
 // under the curve's placement.
 struct view {
-    int width = 800, height = 600;    // pixels, 1 .. size_max each
+    int width = 800, height = 600;    // pixels, 1 .. poster_size_max each
     std::string center_x, center_y;  // curve units
     std::string zoom = "1";           // pixels per unit = zoom * scale * min(W/800, H/600)
     int depth = depth_pixel;          // stage 0 .. depth_max, or depth_pixel
