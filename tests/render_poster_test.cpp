@@ -26,12 +26,12 @@ struct poster_case {
     zoom::view v;
 };
 
-// The named curve fitted as koch-render fits it, by the stage drawn or,
-// at depth pixel, by its default stage.
-curve fitted(const char* name, int depth)
+// The named curve fitted into w x h as koch-render fits it, by the stage
+// drawn or, at depth pixel, by its default stage.
+curve fitted(const char* name, int depth, int w, int h)
 {
     curve c = find_named_curve(name)->c;
-    EXPECT_EQ(fit_curve(c, depth == zoom::depth_pixel ? curve_default_depth(c) : depth), "");
+    EXPECT_EQ(fit_curve(c, depth == zoom::depth_pixel ? curve_default_depth(c) : depth, w, h), "");
     return c;
 }
 
@@ -42,9 +42,9 @@ std::vector<poster_case> poster_cases()
     const int pixel = zoom::depth_pixel;
     return {
         {"preset 1, stage 5", preset_curve(1), {301, 203, "", "", "1", 5}},
-        {"dragon, stage 9", fitted("dragon", 9), {257, 131, "", "", "1", 9}},
-        {"dragon, pixel", fitted("dragon", pixel), {300, 200, "", "", "1", pixel}},
-        {"hilbert, pixel", fitted("hilbert", pixel), {150, 149, "", "", "1", pixel}},
+        {"dragon, stage 9", fitted("dragon", 9, 257, 131), {257, 131, "", "", "1", 9}},
+        {"dragon, pixel", fitted("dragon", pixel, 300, 200), {300, 200, "", "", "1", pixel}},
+        {"hilbert, pixel", fitted("hilbert", pixel, 150, 149), {150, 149, "", "", "1", pixel}},
         {"preset 3 at 1e30", preset_curve(3),
          {200, 120, "0.375", "-0.2165060000000000040021319591687642969191074371337890625", "1e30", pixel}},
     };

@@ -173,11 +173,13 @@ export class Explorer {
                 limits: this.limits};
     }
 
-    // The engine's view of the canvas.
+    // The engine's view of the canvas; a curve to be placed is fitted
+    // into the canvas, also for a coarse frame.
     view(scale_down = 1) {
         const s = this.state;
         return {width: Math.max(1, Math.ceil(this.canvas.width / scale_down)),
                 height: Math.max(1, Math.ceil(this.canvas.height / scale_down)),
+                place_in: [this.canvas.width, this.canvas.height],
                 cx: s.center ? s.center[0] : '', cy: s.center ? s.center[1] : '',
                 zoom: s.zoom, depth: s.depth === 'pixel' ? this.facts.depth_pixel : s.depth, colours: colours_of(s)};
     }
@@ -289,7 +291,8 @@ export class Explorer {
 
     // The canvas follows the window; the view keeps its centre and zoom.
     // It is drawn at the screen's own density (devicePixelRatio), within
-    // the engine's largest picture, and scaled to its box.
+    // the largest picture drawn in one piece, and scaled to its box. A
+    // fitted curve fills the canvas: a new size, a new fit.
     resize() {
         const box = this.canvas.parentElement.getBoundingClientRect();  // not moved by a preview
         const density = Math.min(window.devicePixelRatio || 1, 4);
@@ -300,6 +303,8 @@ export class Explorer {
             return;
         this.canvas.width = width;
         this.canvas.height = height;
+        if (this.curve && this.curve_facts.fitted)
+            this.curve = {...this.curve, placement: null};
         this.frames.reset();
         if (this.state)
             this.frames.request();

@@ -27,19 +27,20 @@ namespace {
 
 constexpr int zoom_frame_delay_cs = 4;
 
-// The job's curve with its placement at zoom 1 for a view at `depth`.
-// A stage is drawn as the stage job draws it: within check_stage, and a
-// curve not placed by hand is fitted by that stage, so that the picture
-// does not move with --size. At depth pixel it is fitted by its default
+// The job's curve with its placement at zoom 1 for view v, at depth
+// v.depth. A stage is drawn as the stage job draws it: within
+// check_stage, and a curve not placed by hand is fitted by that stage,
+// filling the view's picture. At depth pixel it is fitted by its default
 // stage.
-curve curve_of(const job& j, int depth)
+curve curve_of(const job& j, const zoom::view& v)
 {
     curve c = job_curve(j);
-    if (depth != zoom::depth_pixel)
-        if (const std::string why = check_stage(c, depth); !why.empty())
+    if (v.depth != zoom::depth_pixel)
+        if (const std::string why = check_stage(c, v.depth); !why.empty())
             throw failure{status_usage, why};
     if (job_fitted(j, c))
-        if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j, c) : depth);
+        if (const std::string why = fit_curve(c, v.depth == zoom::depth_pixel ? job_default_depth(j, c) : v.depth,
+                                              v.width, v.height);
             !why.empty())
             throw failure{status_usage, why};
     return c;
@@ -200,7 +201,7 @@ placed_view placed_view_of(const job& j)
     v.depth = view_depth(j);
     if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
         throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
-    const curve c = curve_of(j, v.depth);
+    const curve c = curve_of(j, v);
     check(c, v);
     if (!j.zoom_to.empty()) {
         zoom::view last = v;

@@ -60,6 +60,8 @@ std::string checked_curve(const curve& c, const view& v)
             return "the generator's points must be finite numbers";
     if (!(std::isfinite(c.scale) && c.scale > 0 && std::isfinite(c.ox) && std::isfinite(c.oy)))
         return "the curve's placement is not a finite positive scale and origin";
+    if (std::string why = checked_size(c.frame_width, c.frame_height); !why.empty())
+        return "the curve's frame: " + why;
     if (c.points.front().x == c.points.back().x && c.points.front().y == c.points.back().y)
         return "the generator's first and last points coincide: the base segment has no length";
     if (std::string why = check_shape(c); !why.empty())
@@ -93,10 +95,10 @@ std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
     return "";
 }
 
-// The default centre: the curve point at the middle of the 800 x 600
-// picture at zoom 1.
-double default_centre_x(const curve& c) { return (399.5 - c.ox) / c.scale; }
-double default_centre_y(const curve& c) { return (c.oy - 299.5) / c.scale; }
+// The default centre: the curve point at the middle of the curve's frame
+// at zoom 1.
+double default_centre_x(const curve& c) { return ((c.frame_width - 1) / 2.0 - c.ox) / c.scale; }
+double default_centre_y(const curve& c) { return (c.oy - (c.frame_height - 1) / 2.0) / c.scale; }
 
 std::string place_default_centre(const curve& c, plan& p)
 {
@@ -178,7 +180,7 @@ std::string set_scale(const curve& c, const view& v, double zoom, double extent,
 {
     p.width = v.width;
     p.height = v.height;
-    p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0);
+    p.k = zoom * c.scale * std::min(v.width / double(c.frame_width), v.height / double(c.frame_height));
     std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))
