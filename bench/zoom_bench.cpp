@@ -75,7 +75,7 @@ void own_frame(benchmark::State& state)
 {
     zoom::curve c;
     c.points = {{0, 0}, {0.3, 0.1}, {0.5, 0.4}, {0.7, 0.1}, {1, 0}};
-    if (const std::string why = fit_curve(c, default_depth(4)); !why.empty()) {
+    if (const std::string why = fit_curve(c, default_depth(4), picture_width, picture_height); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -88,7 +88,7 @@ const char* const plane_filling[] = {"dragon", "gosper", "peano", "hilbert"};
 void named_frame(benchmark::State& state)
 {
     zoom::curve c = find_named_curve(plane_filling[state.range(0)])->c;
-    if (const std::string why = fit_curve(c, curve_default_depth(c)); !why.empty()) {
+    if (const std::string why = fit_curve(c, curve_default_depth(c), picture_width, picture_height); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }

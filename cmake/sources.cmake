@@ -11,8 +11,9 @@ function(koch_sources root)
   # what the page shares with koch-render.
   set(stage stage.cpp svg.cpp stroke.cpp)
   # koch-render's options, files and progress line, beyond the stage;
-  # the videos through FFmpeg's libraries, their frames drawn on threads.
-  set(render numbers.cpp progress.cpp output.cpp format.cpp frame.cpp png_file.cpp gif_file.cpp
+  # posters in bands; the videos through FFmpeg's libraries, their frames
+  # drawn on threads.
+  set(render numbers.cpp progress.cpp output.cpp format.cpp frame.cpp png_file.cpp poster.cpp gif_file.cpp
     frame_pipeline.cpp video_file.cpp video_job.cpp job.cpp view_job.cpp)
   list(TRANSFORM curve PREPEND ${root}/src/curve/)
   list(TRANSFORM zoom PREPEND ${root}/src/zoom/)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "curve/limits.h"
 #include "render/failure.h"
 #include "render/numbers.h"
 #include "zoom/decimal.h"
@@ -43,7 +44,7 @@ void size(const std::string& text)
 {
     const auto [w, h] = parse_size(text);
     const std::size_t x = text.find('x');
-    if (x == std::string::npos || w < 1 || w > 8192 || h < 1 || h > 8192 ||
+    if (x == std::string::npos || w < 1 || w > poster_size_max || h < 1 || h > poster_size_max ||
         w != std::strtol(text.c_str(), nullptr, 10) || h != std::strtol(text.c_str() + x + 1, nullptr, 10))
         std::abort();
 }

@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c.scale = coordinate(in) * 100;
     }
     zoom::view v;
-    v.width = in.ConsumeIntegralInRange<int>(-1, size_max + 1);
-    v.height = in.ConsumeIntegralInRange<int>(-1, size_max + 1);
+    v.width = in.ConsumeIntegralInRange<int>(-1, poster_size_max + 1);
+    v.height = in.ConsumeIntegralInRange<int>(-1, poster_size_max + 1);
     if (static_cast<long>(v.width) * v.height > pixels_max)
         return -1;
     v.center_x = decimal_text(in);

@@ -53,7 +53,7 @@ TEST(Fit, CentresTheBoxWithTheMargin)
     };
     for (const auto& c : cases) {
         curve placed = preset_curve(1);
-        ASSERT_EQ(fit_box(placed, c.box), "");
+        ASSERT_EQ(fit_box(placed, c.box, picture_width, picture_height), "");
         EXPECT_EQ(placed.ox, c.ixc) << c.box.xmin << ".." << c.box.xmax;
         EXPECT_EQ(placed.oy, c.iyc) << c.box.ymin << ".." << c.box.ymax;
         EXPECT_EQ(placed.scale, c.scale);
@@ -69,7 +69,8 @@ TEST(Fit, RefusesWhatCannotBePlaced)
     };
     for (const bounds& box : cases) {
         curve placed = preset_curve(1);
-        EXPECT_NE(fit_box(placed, box), "") << "placed " << box.xmin << ".." << box.xmax;
+        EXPECT_NE(fit_box(placed, box, picture_width, picture_height), "")
+            << "placed " << box.xmin << ".." << box.xmax;
         EXPECT_EQ(placed.ox, 16);  // and left as it was
         EXPECT_EQ(placed.scale, 768);
     }

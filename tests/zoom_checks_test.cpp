@@ -124,6 +124,14 @@ zoom::curve own(std::vector<zoom::point> points)
     return c;
 }
 
+// c with its placement said to be for a frame of width x height.
+zoom::curve with_frame(zoom::curve c, int width, int height)
+{
+    c.frame_width = width;
+    c.frame_height = height;
+    return c;
+}
+
 // Each bad view gives one line that names what is wrong.
 TEST(CheckView, NamesTheProblemOfEachBadView)
 {
@@ -153,8 +161,10 @@ TEST(CheckView, NamesTheProblemOfEachBadView)
         {"centre without y", preset, with([](zoom::view& v) { v.center_y = ""; }), {"center", "y"}},
         {"centre far away", preset, with([](zoom::view& v) { v.center_x = "1e30"; }), {"center", "far"}},
         {"size 0x10", preset, with([](zoom::view& v) { v.width = 0, v.height = 10; }), {"size", "0x10"}},
-        {"size 100000x100000", preset, with([](zoom::view& v) { v.width = v.height = 100000; }), {"size", "8192"}},
-        {"size 10x8193", preset, with([](zoom::view& v) { v.width = 10, v.height = 8193; }), {"size", "8192"}},
+        {"size 100000x100000", preset, with([](zoom::view& v) { v.width = v.height = 100000; }), {"size", "65536"}},
+        {"size 10x65537", preset, with([](zoom::view& v) { v.width = 10, v.height = 65537; }), {"size", "65536"}},
+        {"a frame of no size", with_frame(preset, 0, 600), good, {"frame", "0x600"}},
+        {"a frame too large", with_frame(preset, 800, 65537), good, {"frame", "65536"}},
         {"rotate nan", preset, with([](zoom::view& v) { v.rotate = std::nan(""); }), {"rotate", "finite"}},
         {"rotate -inf", preset, with([](zoom::view& v) { v.rotate = -HUGE_VAL; }), {"rotate", "finite"}},
         {"depth 30", preset, with([](zoom::view& v) { v.depth = 30; }), {"depth", "30"}},
@@ -193,7 +203,9 @@ TEST(CheckView, AcceptsViewsAtTheLimits)
         {"the largest zoom", preset, zoom::view{800, 600, "0.5", "0.288675", zoom_max_text, zoom::depth_pixel}},
         {"the smallest zoom", preset, zoom::view{800, 600, "", "", "0.001", zoom::depth_pixel}},
         {"one pixel", preset, zoom::view{1, 1, "", "", "1", zoom::depth_pixel}},
-        {"the largest size", preset, zoom::view{8192, 8192, "", "", "1", zoom::depth_pixel}},
+        {"the largest size", preset, zoom::view{65536, 65536, "", "", "1", zoom::depth_pixel}},
+        {"a frame of one pixel", with_frame(preset, 1, 1), zoom::view{}},
+        {"the largest frame", with_frame(preset, 65536, 65536), zoom::view{}},
         {"every digit the engine carries", preset, zoom::view{800, 600, "0." + digits, "-" + digits + "e-150", "1e50", 5}},
         {"stages 0 and 29", preset, zoom::view{800, 600, "", "", "2", 0}},
         {"stage 29", preset, zoom::view{800, 600, "", "", "2", 29}},
@@ -258,9 +270,9 @@ TEST(FitCurve, PlacesAsKochRenderDoes)
                    std::max(box.ymax, yb[nn])};
         });
         zoom::curve want = own(t.g);
-        ASSERT_EQ(fit_box(want, box), "");
+        ASSERT_EQ(fit_box(want, box, picture_width, picture_height), "");
         zoom::curve c = own(t.g);
-        ASSERT_EQ(fit_curve(c, t.depth), "");
+        ASSERT_EQ(fit_curve(c, t.depth, picture_width, picture_height), "");
         EXPECT_EQ(c.ox, want.ox);
         EXPECT_EQ(c.oy, want.oy);
         EXPECT_EQ(c.scale, want.scale);
@@ -275,15 +287,15 @@ TEST(FitCurve, RefusesWhatCannotBePlaced)
 {
     const std::vector<zoom::point> far = {{1e10, 0}, {1e10 + 1, 0}};
     zoom::curve c = own(far);
-    EXPECT_NE(fit_curve(c, 0), "");
+    EXPECT_NE(fit_curve(c, 0, picture_width, picture_height), "");
     zoom::curve dot = own({{0, 0}});
-    EXPECT_NE(fit_curve(dot, 0), "");
+    EXPECT_NE(fit_curve(dot, 0, picture_width, picture_height), "");
     zoom::curve k = preset_curve(1);
-    EXPECT_EQ(fit_curve(k, 14), check_stage(k, 14));
-    EXPECT_NE(fit_curve(k, 14), "");
-    EXPECT_EQ(fit_curve(k, 10), "");
+    EXPECT_EQ(fit_curve(k, 14, picture_width, picture_height), check_stage(k, 14));
+    EXPECT_NE(fit_curve(k, 14, picture_width, picture_height), "");
+    EXPECT_EQ(fit_curve(k, 10, picture_width, picture_height), "");
     zoom::curve dragon = find_named_curve("dragon")->c;
-    EXPECT_EQ(fit_curve(dragon, 21), "");
+    EXPECT_EQ(fit_curve(dragon, 21, picture_width, picture_height), "");
 }
 
 // The stages that can be drawn: at most 10^8 leaves. 4 segments: 4^13 =

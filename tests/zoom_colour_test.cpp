@@ -33,7 +33,7 @@ zoom::curve placed(std::vector<zoom::point> points)
 {
     zoom::curve c;
     c.points = std::move(points);
-    EXPECT_EQ(fit_curve(c, 8), "");
+    EXPECT_EQ(fit_curve(c, 8, picture_width, picture_height), "");
     return c;
 }
 
@@ -148,7 +148,7 @@ TEST(PaletteCycles, AgreeWithThePaletteOnceWhereDoublesSuffice)
     zoom::curve dragon;
     dragon.points = {{0, 0}, {0.5, 0.5}, {1, 0}};
     dragon.flags = "pr";
-    ASSERT_EQ(fit_curve(dragon, 12), "");
+    ASSERT_EQ(fit_curve(dragon, 12, picture_width, picture_height), "");
     const zoom::curve bump = placed(low_bump);
     const auto [x, y] = zoom_test::part_start(bump, std::vector<int>(12, 1));
     const struct {

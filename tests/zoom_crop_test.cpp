@@ -172,7 +172,7 @@ zoom::curve fitted(std::vector<zoom::point> points)
 {
     zoom::curve c;
     c.points = std::move(points);
-    EXPECT_EQ(fit_curve(c, 6), "");
+    EXPECT_EQ(fit_curve(c, 6, picture_width, picture_height), "");
     return c;
 }
 

@@ -49,7 +49,7 @@ std::string exact_text(double whole)
 zoom::curve named(const char* name)
 {
     zoom::curve c = find_named_curve(name)->c;
-    EXPECT_EQ(fit_curve(c, curve_default_depth(c)), "");
+    EXPECT_EQ(fit_curve(c, curve_default_depth(c), picture_width, picture_height), "");
     return c;
 }
 

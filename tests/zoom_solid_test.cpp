@@ -221,7 +221,7 @@ solid_check check_solid(const zoom::curve& c, const zoom::view& v, const zoom_te
 zoom::curve placed(const char* name)
 {
     zoom::curve c = find_named_curve(name)->c;
-    EXPECT_EQ(fit_curve(c, curve_default_depth(c)), "");
+    EXPECT_EQ(fit_curve(c, curve_default_depth(c), picture_width, picture_height), "");
     return c;
 }
 

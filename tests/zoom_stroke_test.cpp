@@ -94,7 +94,7 @@ TEST(Stroke, AliasedWidthLightsWholePixelsNearTheLine)
 TEST(Stroke, DenseCurveCoversItsRegionAndItsRim)
 {
     zoom::curve c = find_named_curve("hilbert")->c;
-    ASSERT_EQ(fit_curve(c, curve_default_depth(c)), "");
+    ASSERT_EQ(fit_curve(c, curve_default_depth(c), picture_width, picture_height), "");
     zoom::view v;
     v.width = 200;
     v.height = 150;
@@ -137,7 +137,7 @@ namespace {
 TEST(Stroke, BandsMakeThePicture)
 {
     zoom::curve c = find_named_curve("dragon")->c;
-    ASSERT_EQ(fit_curve(c, curve_default_depth(c)), "");
+    ASSERT_EQ(fit_curve(c, curve_default_depth(c), picture_width, picture_height), "");
     zoom::view v;
     v.width = 120;
     v.height = 90;

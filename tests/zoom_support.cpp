@@ -251,15 +251,25 @@ std::vector<lcplx> stage_ends(const zoom::curve& c, int depth)
     return ends;
 }
 
+namespace {
+
+// How much a view resizes the curve's frame at zoom 1: to fit it, centred.
+long double frame_resized(const zoom::curve& c, const zoom::view& v)
+{
+    return std::min(static_cast<long double>(v.width) / c.frame_width,
+                    static_cast<long double>(v.height) / c.frame_height);
+}
+
+}  // namespace
+
 std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& v)
 {
     const std::vector<lcplx> ends = stage_ends(c, v.depth);
 
-    const long double k = read_number(v.zoom) * c.scale *
-                          std::min(v.width / 800.0L, v.height / 600.0L);
+    const long double k = read_number(v.zoom) * c.scale * frame_resized(c, v);
     const bool centred = !v.center_x.empty();
-    const long double cx = centred ? read_number(v.center_x) : (399.5L - c.ox) / c.scale;
-    const long double cy = centred ? read_number(v.center_y) : (c.oy - 299.5L) / c.scale;
+    const long double cx = centred ? read_number(v.center_x) : ((c.frame_width - 1) / 2.0L - c.ox) / c.scale;
+    const long double cy = centred ? read_number(v.center_y) : (c.oy - (c.frame_height - 1) / 2.0L) / c.scale;
     const long double mx = (v.width - 1) / 2.0L, my = (v.height - 1) / 2.0L;
     const lcplx turn = turn_of(v) * k;
     std::vector<leaf_line> leaves;
@@ -323,7 +333,7 @@ std::vector<std::pair<long double, long double>> limit_points(const zoom::curve&
         const lmap s = copy_on(uc, j).first;
         rho = std::max(rho, std::abs(s(0.5L) - 0.5L) / (1 - std::abs(s.f)));
     }
-    const long double k = read_number(v.zoom) * c.scale * std::min(v.width / 800.0L, v.height / 600.0L);
+    const long double k = read_number(v.zoom) * c.scale * frame_resized(c, v);
     const lcplx centre(read_number(v.center_x), read_number(v.center_y));
     const lcplx mid((v.width - 1) / 2.0L, (v.height - 1) / 2.0L);
     const long double window = std::abs(mid) + 4;  // px, from the middle to beyond a corner

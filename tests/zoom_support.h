@@ -59,9 +59,9 @@ struct leaf_line {
 
 // Every leaf of stage v.depth of `c`, in curve order, mapped as a view maps:
 // px = (W-1)/2 + Re(z), py = (H-1)/2 - Im(z) for z = ((x, y) - (X, Y)) k
-// e^(i rotate), with k = zoom * scale * min(W/800, H/600), and (X, Y) the
-// centre, or by default the curve point that the placement puts at
-// (399.5, 299.5).
+// e^(i rotate), with k = zoom * scale * min(W/FW, H/FH) for the curve's
+// frame FW x FH, and (X, Y) the centre, or by default the curve point
+// that the placement puts at the frame's middle, ((FW-1)/2, (FH-1)/2).
 std::vector<leaf_line> reference_leaves(const zoom::curve& c, const zoom::view& v);
 
 // The pixels of the line between two pixels, in the picture: at each step

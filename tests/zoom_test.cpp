@@ -86,7 +86,8 @@ zoom::curve own_curve(std::vector<zoom::point> points)
 {
     zoom::curve c;
     c.points = std::move(points);
-    EXPECT_EQ(fit_curve(c, default_depth(static_cast<int>(c.points.size()) - 1)), "");
+    const int depth = default_depth(static_cast<int>(c.points.size()) - 1);
+    EXPECT_EQ(fit_curve(c, depth, picture_width, picture_height), "");
     return c;
 }
 
@@ -235,7 +236,7 @@ TEST(StageView, OwnGeneratorsMatchAPlainExpansion)
     for (const auto& t : cases) {
         zoom::curve c;
         c.points = t.g;
-        ASSERT_EQ(fit_curve(c, t.depth), "");
+        ASSERT_EQ(fit_curve(c, t.depth, picture_width, picture_height), "");
         const auto [x, y] = leaf_middle(c, t.depth, 7);
         for (const zoom::view& v : {zoom::view{800, 600, "", "", "1", t.depth}, zoom::view{640, 480, x, y, "40", t.depth}}) {
             SCOPED_TRACE(std::to_string(t.g.size()) + " points, stage " + std::to_string(t.depth) + " at zoom " + v.zoom);

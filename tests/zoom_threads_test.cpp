@@ -41,7 +41,7 @@ std::vector<named_curve> curves()
         all.push_back({"preset " + std::to_string(k), preset_curve(k)});
     zoom::curve own;
     own.points = {{0, 0}, {0.3, 0.1}, {0.5, 0.4}, {0.7, 0.1}, {1, 0}};
-    EXPECT_EQ(fit_curve(own, default_depth(4)), "");
+    EXPECT_EQ(fit_curve(own, default_depth(4), picture_width, picture_height), "");
     all.push_back({"own generator", own});
     return all;
 }
@@ -171,7 +171,7 @@ TEST(Threads, ColourFramesOfReversedCopiesOnAnyThreadCountAndInBands)
     zoom::curve dragon;
     dragon.points = {{0, 0}, {0.5, 0.5}, {1, 0}};
     dragon.flags = "pr";
-    EXPECT_EQ(fit_curve(dragon, 12), "");
+    EXPECT_EQ(fit_curve(dragon, 12, picture_width, picture_height), "");
     colouring col;
     ASSERT_EQ(read_palette("viridis", col.stops), "");
     col.background = {0, 0, 40};

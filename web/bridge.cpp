@@ -17,7 +17,10 @@
 //                  and scale (pixels per curve unit); a scale of 0 has
 //                  the engine place it as koch-render does, and the
 //                  calls that place it write the placement back here
-//   [4]            n, its generator's points, then x, y of each
+//   [4], [5]       the width and height of its frame, the picture that
+//                  the placement is for (curve/curve.h); for a curve to
+//                  be placed, the picture to place it in
+//   [6]            n, its generator's points, then x, y of each
 //   then           the flag of each of its n - 1 segments, as the bits of
 //                  the facts' flags (0 plain)
 //   then           m, its initiator's points (0: none), then x, y of each
@@ -78,10 +81,10 @@ std::string shape_of(const double* numbers, curve& c, int& preset)
     if (!whole_within(numbers[0], 0, static_cast<double>(std::size(presets))))
         return "the curve's preset is not 0 to " + std::to_string(std::size(presets));
     preset = static_cast<int>(numbers[0]);
-    if (!whole_within(numbers[4], points_min, points_max))
+    if (!whole_within(numbers[6], points_min, points_max))
         return "a generator needs " + std::to_string(points_min) + " to " + std::to_string(points_max) + " points";
-    const int count = static_cast<int>(numbers[4]);
-    const double* at = numbers + 5;
+    const int count = static_cast<int>(numbers[6]);
+    const double* at = numbers + 7;
     c.points.clear();
     for (int i = 0; i < count; ++i, at += 2)
         c.points.push_back({at[0], at[1]});
@@ -102,12 +105,41 @@ std::string shape_of(const double* numbers, curve& c, int& preset)
     return check_shape(c);
 }
 
+// The box of the stage that placed a curve last, and which stage of
+// which curve it is: a new size of the page's canvas places the curve
+// anew without walking its stage again.
+struct stage_box {
+    curve c;
+    int depth = 0;
+    bounds box{};
+    bool made = false;
+} last_box;
+
+// c placed by a fit of stage `depth` into its frame.
+std::string fit_stage(curve& c, int depth)
+{
+    const curve& d = last_box.c;
+    if (!(last_box.made && last_box.depth == depth && c.points == d.points && c.flags == d.flags &&
+          c.initiator == d.initiator)) {
+        last_box.made = false;
+        if (std::string why = check_stage(c, depth); !why.empty())
+            return why;
+        if (std::string why = stage_bounds(c, depth, last_box.box); !why.empty())
+            return why;
+        last_box.c = c;
+        last_box.depth = depth;
+        last_box.made = true;
+    }
+    return fit_box(c, last_box.box, c.frame_width, c.frame_height);
+}
+
 // The curve in `numbers` for a view or a stage of `depth` (depth_pixel:
 // down to the pixel), which must be a stage that koch-render draws,
 // placed: by the placement it carries or, with a scale of 0, as
 // koch-render places it: a preset drawn as the viewer draws it by its
 // own, any other curve by a fit of that stage, or of its default stage
-// at depth_pixel. That placement is written back. Returns "" or why not.
+// at depth_pixel, into the picture its numbers name. That placement is
+// written back. Returns "" or why not.
 std::string curve_of(double* numbers, int depth, curve& c)
 {
     int preset = 0;
@@ -116,6 +148,10 @@ std::string curve_of(double* numbers, int depth, curve& c)
     if (depth != zoom::depth_pixel)  // koch-render's one rule, placed or not
         if (std::string why = check_stage(c, depth); !why.empty())
             return why;
+    if (!whole_within(numbers[4], 1, poster_size_max) || !whole_within(numbers[5], 1, poster_size_max))
+        return "the curve's frame is not 1 to " + std::to_string(poster_size_max) + " pixels each way";
+    c.frame_width = static_cast<int>(numbers[4]);
+    c.frame_height = static_cast<int>(numbers[5]);
     if (numbers[3] != 0) {
         c.ox = numbers[1];
         c.oy = numbers[2];
@@ -123,17 +159,21 @@ std::string curve_of(double* numbers, int depth, curve& c)
         return "";
     }
     if (placed_by_fit(c, preset != 0)) {
-        if (std::string why = fit_curve(c, depth == zoom::depth_pixel ? curve_default_depth(c) : depth); !why.empty())
+        if (std::string why = fit_stage(c, depth == zoom::depth_pixel ? curve_default_depth(c) : depth); !why.empty())
             return why;
     } else {
         const curve own = preset_curve(preset);
         c.ox = own.ox;
         c.oy = own.oy;
         c.scale = own.scale;
+        c.frame_width = own.frame_width;
+        c.frame_height = own.frame_height;
     }
     numbers[1] = c.ox;
     numbers[2] = c.oy;
     numbers[3] = c.scale;
+    numbers[4] = c.frame_width;
+    numbers[5] = c.frame_height;
     return "";
 }
 
@@ -259,7 +299,8 @@ bool same_frame(const curve& c, const zoom::view& v)
     const curve& d = last_plan.c;
     const zoom::view& w = last_plan.v;
     return last_plan.made && c.points == d.points && c.flags == d.flags && c.initiator == d.initiator &&
-           c.ox == d.ox && c.oy == d.oy && c.scale == d.scale && v.width == w.width && v.height == w.height &&
+           c.ox == d.ox && c.oy == d.oy && c.scale == d.scale && c.frame_width == d.frame_width &&
+           c.frame_height == d.frame_height && v.width == w.width && v.height == w.height &&
            v.center_x == w.center_x && v.center_y == w.center_y && v.zoom == w.zoom && v.depth == w.depth &&
            v.rotate == w.rotate;
 }
@@ -345,7 +386,8 @@ void append_curve(std::vector<double>& numbers, const curve& c, int preset)
 {
     const bool placed = !placed_by_fit(c, preset != 0);
     numbers.insert(numbers.end(), {static_cast<double>(preset), placed ? c.ox : 0, placed ? c.oy : 0,
-                                   placed ? c.scale : 0, static_cast<double>(c.points.size())});
+                                   placed ? c.scale : 0, static_cast<double>(c.frame_width),
+                                   static_cast<double>(c.frame_height), static_cast<double>(c.points.size())});
     for (const point& q : c.points)
         numbers.insert(numbers.end(), {q.x, q.y});
     for (std::size_t i = 0; i + 1 < c.points.size(); ++i)

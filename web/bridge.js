@@ -10,20 +10,25 @@
 // the preset it comes from (1 .. the number of presets, or 0), its
 // generator's points [[x, y], ...], one flag letter a segment ('' for
 // all plain), its initiator [[x, y], ...] or null, and its placement
-// {ox, oy, scale} or null for one the engine works out. Across the
+// {ox, oy, scale, width, height} (width x height: the picture it is
+// for, its frame) or null for one the engine works out. Across the
 // bridge it is one array of numbers, in both directions:
 //   preset, ox, oy, scale (0: to be placed; written back once placed),
+//   the frame's width and height (for a curve to be placed, the picture
+//   to place it in),
 //   n, then x, y of each of its n points,
 //   the bits of each of its n - 1 segments' flags (the facts' flags),
 //   m, then x, y of each of its initiator's m points (0: none).
 
-// The curve as numbers; `flags` are the facts' flags.
-export function curve_numbers(curve, flags) {
+// The curve as numbers; `flags` are the facts' flags, `place_in` [width,
+// height] the picture to place a curve without a placement in.
+export function curve_numbers(curve, flags, place_in) {
     const p = curve.placement;
     const bits = (letter) => flags.find((f) => f.letter === letter)?.bits ?? -1;
     const segments = curve.points.length - 1;
     const initiator = curve.initiator ?? [];
-    return [curve.preset ?? 0, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, curve.points.length,
+    const [width, height] = p ? [p.width, p.height] : place_in;
+    return [curve.preset ?? 0, p ? p.ox : 0, p ? p.oy : 0, p ? p.scale : 0, width, height, curve.points.length,
             ...curve.points.flat(),
             ...Array.from({length: segments}, (_, i) => (curve.flags ? bits(curve.flags[i]) : 0)),
             initiator.length, ...initiator.flat()];
@@ -34,7 +39,7 @@ export function curve_of(numbers, flags) {
     let at = 0;
     const next = () => numbers[at++];
     const pairs = (count) => Array.from({length: count}, () => [next(), next()]);
-    const [preset, ox, oy, scale, n] = [next(), next(), next(), next(), next()];
+    const [preset, ox, oy, scale, width, height, n] = [next(), next(), next(), next(), next(), next(), next()];
     const points = pairs(n);
     const letters = Array.from({length: n - 1}, () => {
         const b = next();
@@ -42,7 +47,7 @@ export function curve_of(numbers, flags) {
     });
     const initiator = pairs(next());
     return {preset, points, flags: letters.every((l) => l === flags[0].letter) ? '' : letters.join(''),
-            initiator: initiator.length ? initiator : null, placement: scale ? {ox, oy, scale} : null};
+            initiator: initiator.length ? initiator : null, placement: scale ? {ox, oy, scale, width, height} : null};
 }
 
 export class Bridge {
@@ -110,17 +115,20 @@ export class Bridge {
     }
 
     // The curve's numbers in engine memory; the engine may write its
-    // placement back there (placement_at).
-    curve_numbers(curve) {
-        const numbers = curve_numbers(curve, this.facts.flags);
+    // placement back there (placement_at). A curve without a placement
+    // is to be placed in `place_in`, [width, height], by default the
+    // engine's picture at zoom 1.
+    curve_numbers(curve, place_in) {
+        const {picture_width, picture_height} = this.facts.limits;
+        const numbers = curve_numbers(curve, this.facts.flags, place_in ?? [picture_width, picture_height]);
         const at = this.area('curve', 8 * numbers.length);
         this.engine.HEAPF64.set(numbers, at / 8);
         return at;
     }
 
     placement_at(at) {
-        const [ox, oy, scale] = this.engine.HEAPF64.subarray(at / 8 + 1, at / 8 + 4);
-        return {ox, oy, scale};
+        const [ox, oy, scale, width, height] = this.engine.HEAPF64.subarray(at / 8 + 1, at / 8 + 6);
+        return {ox, oy, scale, width, height};
     }
 
     // The engine's facts of a curve (facts.h): {segments, fitted,

@@ -177,11 +177,13 @@ export class Explorer {
                 limits: this.limits};
     }
 
-    // The engine's view of the canvas.
+    // The engine's view of the canvas; a curve to be placed is fitted
+    // into the canvas, also for a coarse frame.
     view(scale_down = 1) {
         const s = this.state;
         return {width: Math.max(1, Math.ceil(this.canvas.width / scale_down)),
                 height: Math.max(1, Math.ceil(this.canvas.height / scale_down)),
+                place_in: [this.canvas.width, this.canvas.height],
                 cx: s.center ? s.center[0] : '', cy: s.center ? s.center[1] : '',
                 zoom: s.zoom, depth: s.depth === 'pixel' ? this.facts.depth_pixel : s.depth, rotate: s.rotate || 0,
                 colours: colours_of(s)};
@@ -325,7 +327,8 @@ export class Explorer {
 
     // The canvas follows the window; the view keeps its centre and zoom.
     // It is drawn at the screen's own density (devicePixelRatio), within
-    // the engine's largest picture, and scaled to its box.
+    // the largest picture drawn in one piece, and scaled to its box. A
+    // fitted curve fills the canvas: a new size, a new fit.
     resize() {
         const box = this.canvas.parentElement.getBoundingClientRect();  // not moved by a preview
         const density = Math.min(window.devicePixelRatio || 1, 4);
@@ -336,6 +339,8 @@ export class Explorer {
             return;
         this.canvas.width = width;
         this.canvas.height = height;
+        if (this.curve && this.curve_facts.fitted)
+            this.curve = {...this.curve, placement: null};
         this.frames.reset();
         if (this.state)
             this.frames.request();

@@ -8,11 +8,10 @@ export class Overview {
     // current() gives the explorer's curve, view_box() its view in curve
     // units, {center: [x, y], width, height, rotate}, once the curve is placed;
     // on_jump(x, y) hears of a click, at curve point x, y.
-    constructor(root, engine, {limits, depth_pixel}, {current, view_box, on_jump}) {
+    constructor(root, engine, {depth_pixel}, {current, view_box, on_jump}) {
         this.canvas = root.querySelector('#overview');
         this.marker = root.querySelector('#overview-marker');
         this.engine = engine;
-        this.limits = limits;
         this.depth_pixel = depth_pixel;
         this.current = current;
         this.view_box = view_box;
@@ -50,12 +49,11 @@ export class Overview {
     }
 
     // The inset's frame: pixels per curve unit, and the curve point at its
-    // middle (the middle of the curve's own picture, as at zoom 1).
+    // middle (the middle of the curve's own frame, as at zoom 1).
     frame() {
-        const {ox, oy, scale} = this.current().placement;
-        const {picture_width, picture_height} = this.limits;
-        return {k: scale * Math.min(width / picture_width, height / picture_height),
-                x: ((picture_width - 1) / 2 - ox) / scale, y: (oy - (picture_height - 1) / 2) / scale};
+        const p = this.current().placement;
+        return {k: p.scale * Math.min(width / p.width, height / p.height),
+                x: ((p.width - 1) / 2 - p.ox) / p.scale, y: (p.oy - (p.height - 1) / 2) / p.scale};
     }
 
     // Marks the view on the inset: its outline, or a cross where it is

@@ -1,26 +1,26 @@
 // The explorer's view arithmetic, without a DOM: where a view {center,
 // zoom, rotate} puts the curve on a canvas, and the views that a pan or a zoom
 // around a pixel lead to. `on` is what the view is shown on:
-// {placement: {ox, oy, scale}, width, height, limits}, the curve's
-// placement in the engine's picture at zoom 1 and the engine's limits
-// (picture_width, picture_height, zoom_min, zoom_max).
+// {placement: {ox, oy, scale, width, height}, width, height, limits},
+// the curve's placement in its frame (the picture of placement.width x
+// placement.height that zoom 1 shows, resized to fit the canvas) and the
+// engine's limits (zoom_min, zoom_max).
 import * as decimal from './decimal.js';
 
 // Pixels per curve unit on the canvas, as the engine takes them.
 export function pixels_per_unit(view, on) {
-    const {picture_width, picture_height} = on.limits;
-    return Number(view.zoom) * on.placement.scale * Math.min(on.width / picture_width, on.height / picture_height);
+    const p = on.placement;
+    return Number(view.zoom) * p.scale * Math.min(on.width / p.width, on.height / p.height);
 }
 
 // The centre as exact decimals; without one, the curve point that the
-// engine takes: the middle of the placement's picture.
+// engine takes: the middle of the placement's frame.
 export function center_of(view, on) {
     if (view.center)
         return view.center.map(decimal.parse);
-    const {ox, oy, scale} = on.placement;
-    const {picture_width, picture_height} = on.limits;
-    return [decimal.from_number(((picture_width - 1) / 2 - ox) / scale),
-            decimal.from_number((oy - (picture_height - 1) / 2) / scale)];
+    const {ox, oy, scale, width, height} = on.placement;
+    return [decimal.from_number(((width - 1) / 2 - ox) / scale),
+            decimal.from_number((oy - (height - 1) / 2) / scale)];
 }
 
 // The centre moved by dx, dy curve units (doubles, small against it), to

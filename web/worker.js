@@ -8,12 +8,15 @@
 //   {op: 'nearest', curve, x, y}         -> {x, y}: the curve point nearest to x, y
 // curve is a page curve (bridge.js); without a placement the engine
 // places it as koch-render does, and the reply's placement says where.
-// view is {width, height, cx, cy, zoom, depth, rotate, colours} with
-// text centre and zoom, the facts' depth_pixel for a view down to the
-// pixel, rotate in degrees counterclockwise (absent: 0), and colours
-// "LINE;BACKGROUND;PALETTE[;WIDTH;SMOOTH]" as koch-render's --color,
-// --background, --palette, --line-width and --antialias take them ('' or
-// absent: yellow on black, one aliased pixel).
+// view is {width, height, cx, cy, zoom, depth, rotate, colours, place_in}
+// with text centre and zoom, the facts' depth_pixel for a view down to
+// the pixel, rotate in degrees counterclockwise (absent: 0), colours
+// "LINE;BACKGROUND;PALETTE[;CYCLES;SPAN[;WIDTH;SMOOTH]]" as koch-render's
+// --color, --background, --palette, --palette-cycles, --palette-span,
+// --line-width and --antialias take them ('' or absent: yellow on
+// black, one aliased pixel), and place_in [width, height], the picture
+// that a curve without a placement is fitted into (absent: the view's
+// own; a coarse frame of a canvas names the canvas).
 // band is [top, bottom], rows top .. bottom - 1 of the view, or left out
 // for all of them; the reply's rgba holds just those rows, and height is
 // theirs. rgba is opaque RGBA, and svg an ArrayBuffer, both transferred.
@@ -25,14 +28,16 @@ import create_engine from './koch_engine.js';
 let engine = null;  // the module, once instantiated
 let bridge = null;  // its calls (bridge.js)
 
-// Placements that the engine worked out, by curve and depth: a deep
-// stage's fit walks tens of millions of leaves, once, not again for
-// every band and frame drawn before the page knows the placement.
+// Placements that the engine worked out, by curve, depth and the picture
+// placed in: a deep stage's fit walks tens of millions of leaves, once,
+// not again for every band and frame drawn before the page knows the
+// placement.
 const placements = new Map();
 const placements_max = 16;
 
-function placement_key(curve, depth) {
-    return JSON.stringify([curve.preset ?? 0, curve.points, curve.flags ?? '', curve.initiator ?? null, depth]);
+function placement_key(curve, depth, place_in) {
+    return JSON.stringify([curve.preset ?? 0, curve.points, curve.flags ?? '', curve.initiator ?? null, depth,
+                           place_in]);
 }
 
 function stage(msg) {
@@ -54,11 +59,12 @@ function stage(msg) {
 // any, and leaves the one worked out now for the next call.
 function with_view(msg, fn) {
     const v = msg.view;
-    const key = msg.curve.placement ? null : placement_key(msg.curve, v.depth);
+    const place_in = v.place_in ?? [v.width, v.height];
+    const key = msg.curve.placement ? null : placement_key(msg.curve, v.depth, place_in);
     const curve = key && placements.has(key) ? {...msg.curve, placement: placements.get(key)} : msg.curve;
     const texts = [v.cx, v.cy, v.zoom, v.colours ?? ''].map((text) => bridge.c_string(text));
     try {
-        const numbers = bridge.curve_numbers(curve);
+        const numbers = bridge.curve_numbers(curve, place_in);
         const reply = fn(numbers, v.width, v.height, ...texts.slice(0, 3), v.depth, v.rotate ?? 0, texts[3]);
         if (key && !reply.error) {
             placements.delete(key);  // the newest last, the oldest dropped first

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "curve/limits.h"
+
 struct point {
     double x, y;  // curve units, y up
     bool operator==(const point&) const = default;
 };
 
 // A generator of points_min .. points_max points, and where it sits at
-// zoom 1 in the 800 x 600 picture, as the viewer's ixc, iyc and scale.
+// zoom 1 in its frame: a picture of frame_width x frame_height pixels,
+// the viewer's 800 x 600 for a preset's own placement (its ixc, iyc and
+// scale) or one given by hand, the picture itself for a fit (fit.h). A
+// picture of another size shows the frame resized to fit it, centred.
 //
 // Each generator segment may carry its copy of the curve reversed or
 // mirrored (copies.h), and the stage-0 figure may be a polyline of its
@@ -23,8 +28,9 @@ struct curve {
     std::vector<point> points;
     std::string flags;              // one of p, r, m, b per segment; empty: all p
     std::vector<point> initiator;   // the stage-0 figure; empty: the base segment
-    double ox = 16, oy = 400;       // pixel of curve point (0, 0), y down
-    double scale = 768;             // pixels per curve unit
+    double ox = 16, oy = 400;       // pixel of curve point (0, 0) in the frame, y down
+    double scale = 768;             // pixels per curve unit in the frame
+    int frame_width = picture_width, frame_height = picture_height;
 };
 
 // Whether every copy is plain and the figure is the base segment: the

@@ -34,24 +34,27 @@ std::string stage_bounds(const curve& c, int depth, bounds& box, const leaf_prog
     return finite ? "" : overflow;
 }
 
-std::string fit_box(curve& c, const bounds& box)
+std::string fit_box(curve& c, const bounds& box, int width, int height)
 {
-    const double width = box.xmax - box.xmin;
-    const double height = box.ymax - box.ymin;
-    if (!std::isfinite(width) || !std::isfinite(height))
+    const double box_width = box.xmax - box.xmin;
+    const double box_height = box.ymax - box.ymin;
+    if (!std::isfinite(box_width) || !std::isfinite(box_height))
         return overflow;
     const double inf = std::numeric_limits<double>::infinity();
-    const double room_x = (picture_width - 2 * fit_margin) / width;  // inf when flat
-    const double room_y = (picture_height - 2 * fit_margin) / height;
-    const double s = width > 0 || height > 0 ? std::min(room_x, room_y) : 1;  // a dot: any scale
-    const double ox = std::round(picture_width / 2.0 - (box.xmin + box.xmax) / 2 * s);
-    const double oy = std::round(picture_height / 2.0 + (box.ymin + box.ymax) / 2 * s);
+    const int margin = std::min(fit_margin, std::min(width, height) / 4);  // a tiny picture keeps some room
+    const double room_x = (width - 2 * margin) / box_width;  // inf when flat
+    const double room_y = (height - 2 * margin) / box_height;
+    const double s = box_width > 0 || box_height > 0 ? std::min(room_x, room_y) : 1;  // a dot: any scale
+    const double ox = std::round(width / 2.0 - (box.xmin + box.xmax) / 2 * s);
+    const double oy = std::round(height / 2.0 + (box.ymin + box.ymax) / 2 * s);
     const double int_safe = 2e9;  // the origin stays a whole number that an int holds
     if (s == inf || !(std::abs(ox) <= int_safe && std::abs(oy) <= int_safe))
         return "cannot fit the curve into the picture (too small, or too far from 0,0 for its size)";
     c.ox = ox;
     c.oy = oy;
     c.scale = s;
+    c.frame_width = width;
+    c.frame_height = height;
     return "";
 }
 
@@ -93,12 +96,12 @@ std::string choose_stage(const curve& c, int asked, int fallback, double leaves_
     return "";
 }
 
-std::string fit_curve(curve& c, int depth, const leaf_progress& progress)
+std::string fit_curve(curve& c, int depth, int width, int height, const leaf_progress& progress)
 {
     if (std::string why = check_stage(c, depth); !why.empty())
         return why;
     bounds box;
     if (std::string why = stage_bounds(c, depth, box, progress); !why.empty())
         return why;
-    return fit_box(c, box);
+    return fit_box(c, box, width, height);
 }

@@ -1,7 +1,7 @@
 // Placing a curve into the picture at zoom 1: which stages can be drawn,
-// the box around a stage and the placement that centres it with
-// fit_margin pixels to spare. Each returns "" or one line saying why it
-// cannot.
+// the box around a stage and the placement that fills the picture with
+// it, at the curve's own aspect, centred, with fit_margin pixels to
+// spare. Each returns "" or one line saying why it cannot.
 #pragma once
 
 #include <string>
@@ -16,8 +16,11 @@ struct bounds {
 // The box around curve point 0 and every leaf end of stage `depth`.
 std::string stage_bounds(const curve& c, int depth, bounds& box, const leaf_progress& progress = {});
 
-// Sets c's origin and scale so that `box` fits the picture, centred.
-std::string fit_box(curve& c, const bounds& box);
+// Places c in a frame of width x height pixels (its frame from then on):
+// the largest scale at which `box` fits within the margin both ways,
+// centred, curve point (0, 0) on a whole pixel. The margin is
+// fit_margin, or a quarter of the smaller side where that is less.
+std::string fit_box(curve& c, const bounds& box, int width, int height);
 
 // Which stages can be drawn, one rule for koch-render's stages and
 // views and for the page: those of at most leaves_max leaf segments.
@@ -41,7 +44,6 @@ struct stage_choice {
 std::string choose_stage(const curve& c, int asked, int fallback, double leaves_within, bool construction,
                          stage_choice& out);
 
-// Places a curve by stage `depth`, any that check_stage lets through:
-// the box of that stage, fitted; the same placement whatever picture it
-// is then drawn into.
-std::string fit_curve(curve& c, int depth, const leaf_progress& progress = {});
+// Places a curve by stage `depth`, any that check_stage lets through,
+// into a picture of width x height: the box of that stage, fitted.
+std::string fit_curve(curve& c, int depth, int width, int height, const leaf_progress& progress = {});

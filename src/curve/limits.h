@@ -44,7 +44,9 @@ constexpr int fit_margin = 16;
 constexpr double reach = 1e6;
 
 // A view: its size each way, its magnification, and the text of a
-// decimal (a centre coordinate or a zoom) read at all.
+// decimal (a centre coordinate or a zoom) read at all. A picture drawn
+// in one piece (a GIF's, an SVG's, a video's frames, the page's canvas)
+// is at most size_max each way.
 constexpr int size_max = 8192;
 constexpr double zoom_min = 1e-3;
 constexpr double zoom_max = 1e120;  // the deepest the fixed point draws exactly
@@ -59,6 +61,12 @@ constexpr double line_width_min = 0.25;
 constexpr double line_width_max = 64;
 constexpr int smooth_sampling = 8;
 
+// A PNG is drawn and written in bands of rows, so that its memory does
+// not grow with its size: a poster of up to this many pixels each way,
+// the largest picture that the view engine plans. It keeps the pixels
+// of a picture within 2^32, and a row of RGB within 192 KB.
+constexpr int poster_size_max = 65536;
+
 // Frames of a zoom video.
 constexpr int frames_min = 2;
 constexpr int frames_max = 10000;
@@ -67,11 +75,20 @@ constexpr int frames_max = 10000;
 // being drawn or waiting to be written. Frames are drawn side by side,
 // one a thread, while this many bytes hold them all; larger frames are
 // drawn fewer at a time, each on more threads, so that what waits is a
-// few frames whatever the number of cores.
+// few frames whatever the number of cores. A PNG larger than this is
+// drawn in bands of rows, as many at once as fit in it.
 constexpr std::size_t frames_in_flight_bytes = std::size_t{256} << 20;
 
-// Parts of one frame of a view before it is given up.
+// Parts of one frame of a view before it is given up. A poster, of more
+// than size_max x size_max pixels, may take as many parts a pixel as a
+// picture of that size.
 constexpr long long view_parts_max = 400'000'000;
+constexpr long long view_parts_of(int width, int height)
+{
+    const double pixels = static_cast<double>(width) * height;
+    const double most = static_cast<double>(size_max) * size_max;
+    return pixels <= most ? view_parts_max : static_cast<long long>(view_parts_max * (pixels / most));
+}
 
 // Palette cycles along t. A view works out t from the coarse levels' fixed
 // point, exactly enough for frac(N t) to a millionth of a cycle at every

@@ -233,7 +233,8 @@ void svg_paths::finish()
 std::string view_unfinished(const zoom::view& v)
 {
     return (v.depth == zoom::depth_pixel ? std::string("this view") : "stage " + std::to_string(v.depth) + " of this view") +
-           " takes more than " + std::to_string(view_parts_max) + " parts; choose a smaller depth or size";
+           " takes more than " + std::to_string(view_parts_of(v.width, v.height)) +
+           " parts; choose a smaller depth or size";
 }
 
 std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,

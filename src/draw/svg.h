@@ -80,7 +80,7 @@ private:
 std::string write_stage_svg(std::ostream& svg, const curve& c, int depth, const colouring& col,
                             const leaf_progress& progress = {}, double line_width = 1);
 
-// Why a view takes too much work: more than view_parts_max parts.
+// Why a view takes too much work: more than view_parts_of its size.
 std::string view_unfinished(const zoom::view& v);
 
 // Writes a checked view of c as SVG: its traced segments in pixel

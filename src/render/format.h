@@ -9,16 +9,11 @@
 
 #include <string>
 
+#include "render/frame.h"
 #include "render/job.h"
 #include "zoom/view.h"
 
 enum class file_format { png, gif, svg, mp4, webm };
-
-// What the last frame of a view showed of the curve.
-struct frame_look {
-    bool lit = true;   // any pixel of the curve
-    bool seen = true;  // any in a colour that can be told from the background
-};
 
 // A stage of a curve for a stage writer, and a view for a view writer,
 // with the path to write and the format's own kind.
@@ -46,6 +41,7 @@ struct format_row {
     bool frames;           // frames in time: a construction's stages, a dive
     bool video;            // through FFmpeg's encoders, with --fps and --quality
     bool alpha;            // can be transparent: --background none
+    int size_max;          // pixels each way of its pictures
     std::string (*usage)();  // its line of the usage text
     void (*write_stage)(const stage_output&);
     void (*write_view)(const view_output&);
@@ -74,6 +70,11 @@ file_format job_format(const job& j);
 // Throws a usage failure for a transparent background (--background
 // none) in a format that cannot carry one.
 void check_alpha(const colouring& col, file_format kind);
+// Refuses a view of width x height beyond the format's size_max (for
+// --info, which draws in one piece, size_max), naming the format that
+// takes it. A usage failure.
+void check_size(file_format kind, int width, int height);
+void check_info_size(int width, int height);
 
 inline bool is_binary(file_format f) { return format_of(f).binary; }
 inline bool is_video(file_format f) { return format_of(f).video; }

@@ -1,6 +1,24 @@
 #include "render/frame.h"
 
+#include <cstdlib>
+
 #include "render/failure.h"
+
+namespace {
+
+// How far a colour must be from the background's, in some component, to
+// be seen at all: magma's first stop (0, 0, 4) on black is not.
+constexpr int seen_difference = 8;
+
+// Whether `c` is seen on col's background: always on none.
+bool seen_on(rgb c, const colouring& col)
+{
+    const rgb bg = col.background;
+    return col.transparent || std::abs(c.r - bg.r) > seen_difference || std::abs(c.g - bg.g) > seen_difference ||
+           std::abs(c.b - bg.b) > seen_difference;
+}
+
+}  // namespace
 
 picture indexed(const drawing& d, const colouring& col)
 {
@@ -24,4 +42,34 @@ drawing stage_drawing(const curve& c, int depth, const colouring& col, const lea
     if (!why.empty())
         throw failure{status_usage, why};
     return d;
+}
+
+frame_look look_of(const picture& indices, const std::vector<rgb>& table, const colouring& col)
+{
+    std::vector<bool> visible(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        visible[i] = i != 0 && seen_on(table[i], col);
+    frame_look look{false, false};
+    for (const unsigned char i : indices) {
+        look.lit = look.lit || i != 0;
+        look.seen = look.seen || visible[i];
+    }
+    return look;
+}
+
+frame_look look_of(const drawing& d, const colouring& col)
+{
+    frame_look look{false, false};
+    colour_memo memo(col);
+    for (std::size_t i = 0; i < d.pixels() && !look.seen; ++i)
+        if (d.lit[i]) {
+            look.lit = true;
+            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col);
+        }
+    return look;
+}
+
+frame_look operator+(frame_look a, frame_look b)
+{
+    return {a.lit || b.lit, a.seen || b.seen};
 }

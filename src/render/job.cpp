@@ -141,7 +141,7 @@ void run_job(const job& j)
     const bool fit = job_fitted(j, c);
     progress_begin(fit ? stage.walked + stage.leaves : stage.walked);
     if (fit)
-        if (std::string why = fit_curve(c, stage.depth, progress_add); !why.empty())
+        if (std::string why = fit_curve(c, stage.depth, picture_width, picture_height, progress_add); !why.empty())
             throw failure{status_usage, why + placing_hint(why)};
 
     write_output(out, j.output,

@@ -84,7 +84,9 @@ std::string usage()
            " for WebM); a video's width and height\n"
            "                       must be even\n"
            "A view shows any window of the plane at any magnification:\n"
-           "      --size WxH       picture size, 1.." + n(size_max) + " each (default 800x600)\n"
+           "      --size WxH       picture size, 1.." + n(size_max) + " each, for a PNG 1.." + n(poster_size_max) +
+           " (default\n"
+           "                       800x600); a fitted curve fills it at its own aspect\n"
            "      --center X,Y     curve point at the picture's middle, every digit counting\n"
            "                       (default: the middle of the curve's own picture)\n"
            "      --zoom Z         magnification, " + zoom_min_text + " to " + zoom_max_text +

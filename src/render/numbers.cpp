@@ -107,11 +107,11 @@ std::pair<int, int> parse_size(const std::string& text)
     const auto whole = [](const std::string& part, int& value) {
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) && error == std::errc() &&
-               end == part.data() + part.size() && value >= 1 && value <= size_max;
+               end == part.data() + part.size() && value >= 1 && value <= poster_size_max;
     };
     int w = 0, h = 0;
     if (x == std::string::npos || !whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h))
-        refuse("size", text.substr(0, 40), "WxH with W and H within 1.." + std::to_string(size_max));
+        refuse("size", text.substr(0, 40), "WxH with W and H within 1.." + std::to_string(poster_size_max));
     return {w, h};
 }
 

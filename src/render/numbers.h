@@ -24,7 +24,8 @@ int parse_whole(const std::string& text, int lo, int hi, const std::string& what
 // Two whole numbers "X,Y".
 std::pair<int, int> parse_pixel(const std::string& text, const std::string& what);
 
-// A picture size "WxH", each 1 .. size_max.
+// A picture size "WxH", each 1 .. poster_size_max (the largest of any
+// format's: format.h checks the format's own).
 std::pair<int, int> parse_size(const std::string& text);
 
 // Points "x,y x,y ...", separated by blanks: points_min to points_max

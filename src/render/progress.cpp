@@ -17,8 +17,11 @@ double done;         // leaves walked so far, or frames done
 int shown = -1;      // percentage last printed; -1: nothing on the line yet
 std::size_t width;   // characters of the longest line printed
 
-// Frames: when the job began and when the line was last printed.
-bool counting_frames;
+// Frames or rows: what is counted ("frame", "row"; none: leaves), whether
+// the line shows how many a second ("fps"), when the job began and when
+// the line was last printed.
+const char* unit = nullptr;
+const char* rate_unit = nullptr;
 clock_type::time_point started, printed;
 
 void print(const std::string& line)
@@ -28,13 +31,17 @@ void print(const std::string& line)
     std::fflush(stderr);
 }
 
-std::string frames_line(double seconds)
+std::string count_line(double seconds)
 {
     char line[128];
     const double rate = seconds > 0 ? done / seconds : 0;
     const long left = rate > 0 ? static_cast<long>((total - done) / rate + 0.5) : -1;
-    std::snprintf(line, sizeof line, "koch-render: frame %.0f/%.0f, %.1f fps, ", done, total, rate);
+    std::snprintf(line, sizeof line, "koch-render: %s %.0f/%.0f, ", unit, done, total);
     std::string text = line;
+    if (rate_unit) {
+        std::snprintf(line, sizeof line, "%.1f %s, ", rate, rate_unit);
+        text += line;
+    }
     if (left >= 60)
         std::snprintf(line, sizeof line, "%ld min %02ld s left", left / 60, left % 60);
     else if (left >= 0)
@@ -44,6 +51,32 @@ std::string frames_line(double seconds)
     return text + line;
 }
 
+// Starts a count of `count` units, shown as time goes.
+void count_begin(const char* what, const char* rate_what, int count)
+{
+    total = count;
+    done = 0;
+    shown = -1;
+    unit = what;
+    rate_unit = rate_what;
+    started = printed = clock_type::now();
+    showing = isatty(STDERR_FILENO);
+}
+
+void count_add(int count)
+{
+    done += count;
+    if (!showing || !unit)
+        return;
+    // A few times a second, and the last one always.
+    const clock_type::time_point now = clock_type::now();
+    if (done < total && now - printed < std::chrono::milliseconds(250))
+        return;
+    printed = now;
+    shown = 0;
+    print(count_line(std::chrono::duration<double>(now - started).count()));
+}
+
 }  // namespace
 
 void progress_begin(double leaves)
@@ -51,7 +84,7 @@ void progress_begin(double leaves)
     total = leaves;
     done = 0;
     shown = -1;
-    counting_frames = false;
+    unit = nullptr;
     // Jobs of a few million leaves take a fraction of a second: no line.
     showing = leaves > 16.0 * progress_every && isatty(STDERR_FILENO);
 }
@@ -70,26 +103,22 @@ void progress_add(long leaves)
 
 void progress_frames_begin(int frames)
 {
-    total = frames;
-    done = 0;
-    shown = -1;
-    counting_frames = true;
-    started = printed = clock_type::now();
-    showing = isatty(STDERR_FILENO);
+    count_begin("frame", "fps", frames);
 }
 
 void progress_frames_add(int frames)
 {
-    done += frames;
-    if (!showing || !counting_frames)
-        return;
-    // A few times a second, and the last frame always.
-    const clock_type::time_point now = clock_type::now();
-    if (done < total && now - printed < std::chrono::milliseconds(250))
-        return;
-    printed = now;
-    shown = 0;
-    print(frames_line(std::chrono::duration<double>(now - started).count()));
+    count_add(frames);
+}
+
+void progress_rows_begin(int rows)
+{
+    count_begin("row", nullptr, rows);
+}
+
+void progress_rows_add(int rows)
+{
+    count_add(rows);
 }
 
 void progress_end()

@@ -17,6 +17,13 @@ void progress_frames_begin(int frames);
 // Counts `frames` more frames as done.
 void progress_frames_add(int frames);
 
+// Starts a picture of `rows` rows drawn in bands, for a poster: the line
+// shows the rows done and the time left.
+void progress_rows_begin(int rows);
+
+// Counts `rows` more rows as done.
+void progress_rows_add(int rows);
+
 // Clears the progress line, if one was shown.
 void progress_end();
 

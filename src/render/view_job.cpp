@@ -16,6 +16,7 @@
 #include "render/output.h"
 #include "render/frame.h"
 #include "render/png_file.h"
+#include "render/poster.h"
 #include "draw/svg.h"
 #include "render/video_job.h"
 #include "render/writers.h"
@@ -26,19 +27,20 @@ namespace {
 
 constexpr int zoom_frame_delay_cs = 4;
 
-// The job's curve with its placement at zoom 1 for a view at `depth`.
-// A stage is drawn as the stage job draws it: within check_stage, and a
-// curve not placed by hand is fitted by that stage, so that the picture
-// does not move with --size. At depth pixel it is fitted by its default
+// The job's curve with its placement at zoom 1 for view v, at depth
+// v.depth. A stage is drawn as the stage job draws it: within
+// check_stage, and a curve not placed by hand is fitted by that stage,
+// filling the view's picture. At depth pixel it is fitted by its default
 // stage.
-curve curve_of(const job& j, int depth)
+curve curve_of(const job& j, const zoom::view& v)
 {
     curve c = job_curve(j);
-    if (depth != zoom::depth_pixel)
-        if (const std::string why = check_stage(c, depth); !why.empty())
+    if (v.depth != zoom::depth_pixel)
+        if (const std::string why = check_stage(c, v.depth); !why.empty())
             throw failure{status_usage, why};
     if (job_fitted(j, c))
-        if (const std::string why = fit_curve(c, depth == zoom::depth_pixel ? job_default_depth(j, c) : depth);
+        if (const std::string why = fit_curve(c, v.depth == zoom::depth_pixel ? job_default_depth(j, c) : v.depth,
+                                              v.width, v.height);
             !why.empty())
             throw failure{status_usage, why};
     return c;
@@ -61,7 +63,7 @@ drawing draw(const curve& c, const zoom::view& v, const colouring& col, int thre
 {
     drawing d;
     zoom::stats st;
-    const std::string why = line.plain() ? zoom::draw_view(c, v, col, d, st, view_parts_max, threads)
+    const std::string why = line.plain() ? zoom::draw_view(c, v, col, d, st, view_parts_of(v.width, v.height), threads)
                                          : draw_stroked_view(c, v, col, line, d, st, threads);
     if (!why.empty())
         throw failure{status_usage, why};
@@ -75,45 +77,6 @@ drawing draw(const curve& c, const zoom::view& v, const colouring& col, int thre
 picture indexed_frame(const curve& c, const zoom::view& v, const colouring& col, int threads, const stroke& line)
 {
     return indexed(draw(c, v, col, threads, line), col);
-}
-
-// How far a colour must be from the background's, in some component, to
-// be seen at all: magma's first stop (0, 0, 4) on black is not.
-constexpr int seen_difference = 8;
-
-// Whether `c` is seen on col's background: always on none.
-bool seen_on(rgb c, const colouring& col)
-{
-    const rgb bg = col.background;
-    return col.transparent || std::abs(c.r - bg.r) > seen_difference || std::abs(c.g - bg.g) > seen_difference ||
-           std::abs(c.b - bg.b) > seen_difference;
-}
-
-// The look of a frame of indices into `table`, colour_table(col).
-frame_look look_of(const picture& indices, const std::vector<rgb>& table, const colouring& col)
-{
-    std::vector<bool> visible(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        visible[i] = i != 0 && seen_on(table[i], col);
-    frame_look look{false, false};
-    for (const unsigned char i : indices) {
-        look.lit = look.lit || i != 0;
-        look.seen = look.seen || visible[i];
-    }
-    return look;
-}
-
-// The look of a drawing in `col`.
-frame_look look_of(const drawing& d, const colouring& col)
-{
-    frame_look look{false, false};
-    colour_memo memo(col);
-    for (std::size_t i = 0; i < d.pixels() && !look.seen; ++i)
-        if (d.lit[i]) {
-            look.lit = true;
-            look.seen = seen_on(d.keeps_t() ? memo.at(d.t[i]) : col.stops[0], col);
-        }
-    return look;
 }
 
 std::string shortest(double x)
@@ -242,7 +205,7 @@ placed_view placed_view_of(const job& j)
     v.rotate = j.rotate;
     if (!j.zoom_to.empty() && j.depth >= 0 && !j.pixel)
         throw failure{status_usage, "a zoom video is drawn at depth pixel: leave out -d"};
-    const curve c = curve_of(j, v.depth);
+    const curve c = curve_of(j, v);
     check(c, v);
     if (!j.zoom_to.empty()) {
         zoom::view last = v;
@@ -261,13 +224,14 @@ bool is_pixel_view(const job& j)
 
 std::string pixel_view_info(const job& j)
 {
+    check_info_size(j.width, j.height);
     const placed_view placed = placed_view_of(j);
     const curve& c = placed.c;
     const zoom::view& v = placed.v;
     drawing d;
     zoom::stats st;
     // One descent: counts of its own. The view passed check_view.
-    if (!zoom::draw_view(c, v, colouring{}, d, st, view_parts_max, 1).empty() || !st.complete)
+    if (!zoom::draw_view(c, v, colouring{}, d, st, view_parts_of(v.width, v.height), 1).empty() || !st.complete)
         refuse_unfinished(v);
     return "depth: pixel\nparts: " + std::to_string(st.parts) + "\ndeepest: " + std::to_string(st.deepest) +
            "\nlit: " + std::to_string(st.lit) + "\n";
@@ -282,6 +246,7 @@ bool is_view(const job& j)
 void run_view_job(const job& j)
 {
     const file_format kind = job_format(j);
+    check_size(kind, j.width, j.height);
     check_video_options(j, kind, j.width, j.height);
     check_alpha(j.colours, kind);
     check_palette_layout(j, kind, true);
@@ -377,13 +342,13 @@ void view_to_video(const view_output& out)
     }
 }
 
-// The view as a PNG; `look` gets what it shows.
+// The view as a PNG, a poster in bands; `look` gets what it shows.
 void view_to_png(const view_output& out)
 {
     const colouring& col = out.j.colours;
-    const drawing d = draw(out.c, out.v, col, out.j.threads, out.j.line);
-    out.look = look_of(d, col);
-    write_png(out.path, d, col);
+    const int threads = threads_of(out.j);
+    out.look = write_view_png(out.path, out.c, out.v, col, threads,
+                              band_rows_of(out.v.width, out.v.height, col, threads), out.j.line);
 }
 
 // The view's traced segments as SVG paths; refused at once when there

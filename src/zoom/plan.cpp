@@ -36,8 +36,9 @@ std::string quoted(const std::string& text)
 
 std::string checked_size(int w, int h)
 {
-    if (w < 1 || w > size_max || h < 1 || h > size_max)
-        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." + std::to_string(size_max) + " each way";
+    if (w < 1 || w > poster_size_max || h < 1 || h > poster_size_max)
+        return "size: " + std::to_string(w) + "x" + std::to_string(h) + " is not within 1.." +
+               std::to_string(poster_size_max) + " each way";
     return "";
 }
 
@@ -60,6 +61,8 @@ std::string checked_curve(const curve& c, const view& v)
             return "the generator's points must be finite numbers";
     if (!(std::isfinite(c.scale) && c.scale > 0 && std::isfinite(c.ox) && std::isfinite(c.oy)))
         return "the curve's placement is not a finite positive scale and origin";
+    if (std::string why = checked_size(c.frame_width, c.frame_height); !why.empty())
+        return "the curve's frame: " + why;
     if (c.points.front().x == c.points.back().x && c.points.front().y == c.points.back().y)
         return "the generator's first and last points coincide: the base segment has no length";
     if (std::string why = check_shape(c); !why.empty())
@@ -93,10 +96,10 @@ std::string place_centre(const decimal& dx, const decimal& dy, plan& p)
     return "";
 }
 
-// The default centre: the curve point at the middle of the 800 x 600
-// picture at zoom 1.
-double default_centre_x(const curve& c) { return (399.5 - c.ox) / c.scale; }
-double default_centre_y(const curve& c) { return (c.oy - 299.5) / c.scale; }
+// The default centre: the curve point at the middle of the curve's frame
+// at zoom 1.
+double default_centre_x(const curve& c) { return ((c.frame_width - 1) / 2.0 - c.ox) / c.scale; }
+double default_centre_y(const curve& c) { return (c.oy - (c.frame_height - 1) / 2.0) / c.scale; }
 
 std::string place_default_centre(const curve& c, plan& p)
 {
@@ -181,7 +184,7 @@ std::string set_scale(const curve& c, const view& v, double zoom, double extent,
 {
     p.width = v.width * sampling;
     p.height = v.height * sampling;
-    p.k = zoom * c.scale * std::min(v.width / 800.0, v.height / 600.0) * sampling;
+    p.k = zoom * c.scale * std::min(v.width / double(c.frame_width), v.height / double(c.frame_height)) * sampling;
     std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))

@@ -39,12 +39,13 @@ using ::point;
 constexpr int depth_pixel = -1;  // expand every part down to one pixel
 
 // What to show. Centre and zoom are decimal text so that every digit
-// counts; an empty centre is the curve point at the picture's middle
-// under the curve's placement.
+// counts; an empty centre is the curve point at the middle of the
+// curve's frame under its placement. At zoom 1 the picture shows the
+// frame resized to fit it, centred.
 struct view {
-    int width = 800, height = 600;    // pixels, 1 .. size_max each
+    int width = 800, height = 600;    // pixels, 1 .. poster_size_max each
     std::string center_x, center_y;  // curve units
-    std::string zoom = "1";           // pixels per unit = zoom * scale * min(W/800, H/600)
+    std::string zoom = "1";           // pixels per unit = zoom * scale * min(W/frame W, H/frame H)
     int depth = depth_pixel;          // stage 0 .. depth_max, or depth_pixel
     double rotate = 0;                // degrees, counterclockwise about the centre; any finite number
 };

@@ -15,16 +15,17 @@ const named = (name) => facts.curves.find((c) => c.name === name).curve;
 const own = (points, flags = '', initiator = null) => ({preset: 0, points, flags, initiator, placement: null});
 
 describe('a curve as numbers', () => {
-    test('the layout: preset, placement, points, flag bits, initiator', () => {
+    test('the layout: preset, placement and its frame, points, flag bits, initiator', () => {
         const dragon = {preset: 0, points: [[0, 0], [0.5, 0.5], [1, 0]], flags: 'pr', initiator: [[0, 0], [1, 0], [0, 0]],
-                        placement: {ox: 16, oy: 400, scale: 768}};
+                        placement: {ox: 16, oy: 400, scale: 768, width: 1600, height: 400}};
         // p is plain, 0; r reversed, copies.h's orientation_reversed, 2.
-        const numbers = [0, 16, 400, 768, 3, 0, 0, 0.5, 0.5, 1, 0, 0, 2, 3, 0, 0, 1, 0, 0, 0];
+        const numbers = [0, 16, 400, 768, 1600, 400, 3, 0, 0, 0.5, 0.5, 1, 0, 0, 2, 3, 0, 0, 1, 0, 0, 0];
         assert.deepEqual(curve_numbers(dragon, facts.flags), numbers);
         assert.deepEqual(curve_of(numbers, facts.flags), dragon);
-        // No placement: a scale of 0; no flags: all plain; no initiator: m = 0.
-        assert.deepEqual(curve_numbers(own([[0, 0], [1, 1], [2, 0]]), facts.flags),
-                         [0, 0, 0, 0, 3, 0, 0, 1, 1, 2, 0, 0, 0, 0]);
+        // No placement: a scale of 0 and the picture to place it in; no
+        // flags: all plain; no initiator: m = 0.
+        assert.deepEqual(curve_numbers(own([[0, 0], [1, 1], [2, 0]]), facts.flags, [300, 200]),
+                         [0, 0, 0, 0, 300, 200, 3, 0, 0, 1, 1, 2, 0, 0, 0, 0]);
     });
 
     test('the facts\' curves come in it: preset 1 as presets.h has it, the dragon as named.cpp', () => {
@@ -33,8 +34,9 @@ describe('a curve as numbers', () => {
             'Square step', 'Flat tent', 'Right-angled tent', 'Right-angled bend']);
         assert.deepEqual(facts.presets.map((p) => p.animation_stages), [7, 8, 9, 7, 9, 12, 18, 21]);
         assert.deepEqual(preset(1), {preset: 1, points: [[0, 0], [0.333333, 0], [0.5, 0.288675], [0.666667, 0], [1, 0]],
-                                     flags: '', initiator: null, placement: {ox: 16, oy: 400, scale: 768}});
-        assert.deepEqual(preset(5).placement, {ox: 280, oy: 440, scale: 384});
+                                     flags: '', initiator: null,
+                                     placement: {ox: 16, oy: 400, scale: 768, width: 800, height: 600}});
+        assert.deepEqual(preset(5).placement, {ox: 280, oy: 440, scale: 384, width: 800, height: 600});
         assert.deepEqual(named('dragon'), {preset: 0, points: [[0, 0], [0.5, 0.5], [1, 0]], flags: 'pr', initiator: null,
                                            placement: null});
         assert.deepEqual(named('twindragon').initiator, [[0, 0], [1, 0], [0, 0]]);
@@ -140,8 +142,32 @@ describe('refusals and placements', () => {
         };
         // A plain preset keeps its own; with a flag it is fitted, as
         // koch-render fits it, into the 800 x 600 picture.
-        assert.deepEqual(placed(preset(1)), {ox: 16, oy: 400, scale: 768});
-        assert.notDeepEqual(placed({...preset(1), flags: 'pmpp'}), {ox: 16, oy: 400, scale: 768});
+        const own_placement = {ox: 16, oy: 400, scale: 768, width: 800, height: 600};
+        assert.deepEqual(placed(preset(1)), own_placement);
+        assert.notDeepEqual(placed({...preset(1), flags: 'pmpp'}), own_placement);
         assert.ok(placed(own([[0, 0], [0.5, 0.5], [1, 0]])).scale > 0);
+    });
+
+    test('a fitted curve fills the picture it is placed in, at its own aspect', () => {
+        // The Koch curve's stage 3 spans 1 x sqrt(3)/6: in a 1600 x 400
+        // banner, 368 pixels high less the margin of 16 a side, so
+        // 368 / (sqrt(3)/6) pixels a unit, its base centred: x from
+        // round(800 - s/2), its base on row round(200 + s sqrt(3)/12).
+        const koch = named('koch');
+        const out = bridge.area('test', 1600 * 400 * 4);
+        const stats = bridge.area('stats', 3 * 8);
+        const numbers = bridge.curve_numbers(koch, [1600, 400]);
+        const text = ['', '', '1', ''].map((t) => bridge.c_string(t));
+        assert.equal(bridge.call('frame', numbers, 1600, 400, ...text.slice(0, 3), 3, text[3], 0, 400, 0, out, stats),
+                     '');
+        const s = 368 / (Math.sqrt(3) / 6);
+        const {scale, ...rest} = bridge.placement_at(numbers);
+        assert.ok(Math.abs(scale - s) < 1e-9 * s, `scale ${scale}, not ${s}`);
+        assert.deepEqual(rest, {ox: Math.round(800 - s / 2), oy: Math.round(200 + s * Math.sqrt(3) / 12),
+                                width: 1600, height: 400});
+        // A preset keeps its own placement in its 800 x 600 frame.
+        const kept = bridge.curve_numbers(preset(1), [1600, 400]);
+        assert.equal(bridge.call('frame', kept, 1600, 400, ...text.slice(0, 3), 3, text[3], 0, 400, 0, out, stats), '');
+        assert.deepEqual(bridge.placement_at(kept), {ox: 16, oy: 400, scale: 768, width: 800, height: 600});
     });
 });

@@ -187,7 +187,7 @@ describe('hash: colours', () => {
 describe('view arithmetic', () => {
     // Preset 4's placement on a 960 x 640 canvas: 768 * min(960/800, 640/600)
     // = 819.2 pixels per unit at zoom 1, the middle pixel at (479.5, 319.5).
-    const on = {placement: {ox: 16, oy: 480, scale: 768}, width: 960, height: 640, limits};
+    const on = {placement: {ox: 16, oy: 480, scale: 768, width: 800, height: 600}, width: 960, height: 640, limits};
     const view = {center: ['0.5', '0.2'], zoom: '1'};
     test('pixels per unit and the centre without one in the view', () => {
         assert.equal(pixels_per_unit(view, on), 819.2);
