@@ -91,6 +91,8 @@ struct stroke_job {
     double radius;  // samples: a sample within this of a lit one is the line's
     int reach;      // rows of samples beyond the band's own that it reads
     int width, height;
+    std::int64_t parts_max;                // the sampled picture's work bound (view_parts_of)
+    std::atomic<std::int64_t>* spent;      // parts the bands drawn so far took
 };
 
 // Sample rows y0 .. y1 - 1 (`rows` start at sample row `first`) as the
@@ -186,8 +188,14 @@ std::string draw_band_of(const stroke_job& j, int y0, int y1, drawing& out, int 
     const int first = out.keeps_t() ? ty0 * j.f : std::max(0, y0 * j.f - j.reach);
     const int last = out.keeps_t() ? ty1 * j.f : std::min(j.p.height, y1 * j.f + j.reach);
     drawing fine;
-    if (std::string why = zoom::draw_band(j.p, first, last, j.col, fine, st); !why.empty())
+    const std::int64_t left = j.parts_max - j.spent->load();
+    if (left <= 0) {  // the picture is beyond its bound already
+        st.complete = false;
+        return "";
+    }
+    if (std::string why = zoom::draw_band(j.p, first, last, j.col, fine, st, left); !why.empty())
         return why;
+    *j.spent += st.parts;
     const std::vector<bit_row> covered = covered_rows(j, bits_of(fine), first, y0 * j.f, y1 * j.f);
     std::vector<double> t;
     if (out.keeps_t())
@@ -263,7 +271,9 @@ std::string draw_stroked_band(const curve& c, const zoom::view& v, const colouri
     clear_drawing(out, v.width, bottom - top, col);
     out.covers = s.smooth;
     const double radius = s.sampling() * s.width / 2;
-    const stroke_job j{p, col, s.sampling(), radius, static_cast<int>(std::floor(radius)), v.width, v.height};
+    std::atomic<std::int64_t> spent{0};
+    const stroke_job j{p,        col,      s.sampling(), radius, static_cast<int>(std::floor(radius)),
+                       v.width, v.height, view_parts_of(p.width, p.height), &spent};
     return draw_band_of(j, top, bottom, out, top, st);
 }
 
@@ -277,7 +287,9 @@ std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouri
     clear_drawing(out, v.width, v.height, col);
     out.covers = s.smooth;
     const double radius = f * s.width / 2;
-    const stroke_job j{p, col, f, radius, static_cast<int>(std::floor(radius)), v.width, v.height};
+    std::atomic<std::int64_t> spent{0};
+    const stroke_job j{p,       col,      f, radius, static_cast<int>(std::floor(radius)),
+                       v.width, v.height, view_parts_of(p.width, p.height), &spent};
     const int bands = (v.height + band_rows - 1) / band_rows;
     std::vector<zoom::stats> band_stats(static_cast<std::size_t>(bands));
     std::vector<std::string> whys(static_cast<std::size_t>(bands));

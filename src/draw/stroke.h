@@ -33,7 +33,9 @@ std::string check_stroke(const stroke& s);
 // out.covers, with lit the share of each pixel covered (0..255); the
 // t of a covered pixel is that of a lit sample in it or near it. Drawn
 // in bands of rows, on `threads` threads (0: every core), each band
-// holding its samples only. `st` adds up the bands' descents.
+// holding its samples only. `st` adds up the bands' descents; the work
+// is bounded as a plain picture's of the sampled size (view_parts_of),
+// and a picture stopped by it has st.complete false.
 std::string draw_stroked_view(const curve& c, const zoom::view& v, const colouring& col, const stroke& s,
                               drawing& out, zoom::stats& st, int threads = 0);
 

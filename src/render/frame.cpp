@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "draw/svg.h"
 #include "render/failure.h"
 
 namespace {
@@ -38,6 +39,8 @@ drawing stage_drawing(const curve& c, int depth, const colouring& col, const lea
         const zoom::view v{picture_width, picture_height, "", "", "1", depth};
         zoom::stats st;
         why = draw_stroked_view(c, v, col, line, d, st);
+        if (why.empty() && !st.complete)
+            why = view_unfinished(v);
     }
     if (!why.empty())
         throw failure{status_usage, why};
