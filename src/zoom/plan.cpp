@@ -184,7 +184,9 @@ std::string set_scale(const curve& c, const view& v, double zoom, double extent,
 {
     p.width = v.width * sampling;
     p.height = v.height * sampling;
-    p.k = zoom * c.scale * std::min(v.width / double(c.frame_width), v.height / double(c.frame_height)) * sampling;
+    p.k = zoom * c.scale *
+          std::min(v.width / static_cast<double>(c.frame_width), v.height / static_cast<double>(c.frame_height)) *
+          sampling;
     std::frexp(extent, &p.scale_exp);  // extent < 2^scale_exp
     p.unit_px = std::ldexp(p.k, p.scale_exp);
     if (!std::isfinite(p.unit_px) || !std::isfinite(p.k))

@@ -67,7 +67,8 @@ struct stats {
     bool complete = true;     // false when stopped by the work bound
 };
 
-// One picture of the view into `out`, made the view's size for `col`:
+// One picture of the view into `out`, made the view's size for `col`
+// (all of it at once: a poster is drawn a band at a time, draw_band):
 // the pixels the curve lights and, where `col` has more than one colour,
 // the t of the part drawn last on each (the middle of its interval of
 // the curve's parameter, curve/copies.h), or rather its palette
