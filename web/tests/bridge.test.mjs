@@ -158,7 +158,7 @@ describe('refusals and placements', () => {
         const stats = bridge.area('stats', 3 * 8);
         const numbers = bridge.curve_numbers(koch, [1600, 400]);
         const text = ['', '', '1', ''].map((t) => bridge.c_string(t));
-        assert.equal(bridge.call('frame', numbers, 1600, 400, ...text.slice(0, 3), 3, text[3], 0, 400, 0, out, stats),
+        assert.equal(bridge.call('frame', numbers, 1600, 400, ...text.slice(0, 3), 3, 0, text[3], 0, 400, 0, out, stats),
                      '');
         const s = 368 / (Math.sqrt(3) / 6);
         const {scale, ...rest} = bridge.placement_at(numbers);
@@ -167,7 +167,7 @@ describe('refusals and placements', () => {
                                 width: 1600, height: 400});
         // A preset keeps its own placement in its 800 x 600 frame.
         const kept = bridge.curve_numbers(preset(1), [1600, 400]);
-        assert.equal(bridge.call('frame', kept, 1600, 400, ...text.slice(0, 3), 3, text[3], 0, 400, 0, out, stats), '');
+        assert.equal(bridge.call('frame', kept, 1600, 400, ...text.slice(0, 3), 3, 0, text[3], 0, 400, 0, out, stats), '');
         assert.deepEqual(bridge.placement_at(kept), {ox: 16, oy: 400, scale: 768, width: 800, height: 600});
     });
 });
