@@ -142,9 +142,10 @@ double to_square(const limit_parts& lp, lcplx z, int x, int y)
     return std::hypot(ex, ey);
 }
 
-// The pixels that surely hold a curve point: a part whose disk lies in
-// one pixel's square is in it; a part 1/16 px across has its start (a
-// curve point) in the square it marks, or on its edge, marking both.
+// The pixels that surely hold a curve point: a copy of the curve whose
+// disk lies in one pixel's square is in it; a copy 1/16 px across has
+// its start (a curve point) in the square it marks, or on its edge,
+// marking both.
 zoom_test::image met_pixels(const limit_parts& lp)
 {
     zoom_test::image met{lp.w, lp.h, std::vector<std::uint8_t>(static_cast<std::size_t>(lp.w) * lp.h)};
@@ -248,8 +249,8 @@ const solid_case solid_cases[] = {
     {"dragon", "1e50", "", ""},  // a point deep in the dragon, below
 };
 
-// A curve point inside the dragon's region, the start of a part 170
-// levels down, moved off it by a fraction of a pixel at 1e50.
+// A curve point inside the dragon's region, where a copy 170 levels
+// down starts, moved off it by a fraction of a pixel at 1e50.
 void deep_in_dragon(const zoom::curve& c, zoom::view& v)
 {
     const std::vector<bmap> copies = copy_maps(c);
